@@ -1,0 +1,1 @@
+# Shipped pictures and manual: generated from the source art in data/.

@@ -1,0 +1,1 @@
+# Desktop host: the only code that links SDL2.

@@ -1,0 +1,39 @@
+// Our own mouse driver: answers the driver functions the program uses
+// (0 reset, 1 show, 2 hide, 3 status, 1Fh disable, 20h enable) from the
+// host's pointer, in place of the software interrupt.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host.h"
+
+namespace kelmor::mouse {
+
+inline constexpr int kMouseInterrupt = 0x33;
+
+// The register record handed to and returned from the interrupt.
+struct Registers {
+  std::int16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0,
+               flags = 0;
+};
+
+class Driver {
+ public:
+  explicit Driver(platform::Host& host);
+
+  // Carries out the function in in.ax; out receives the registers as the
+  // driver leaves them.
+  void Interrupt(int number, const Registers& in, Registers& out);
+
+  bool cursor_shown() const { return cursor_level_ == 0; }
+  // False makes function 0 report that no pointing device is installed.
+  void set_present(bool present) { present_ = present; }
+
+ private:
+  platform::Host& host_;
+  int cursor_level_ = -1;  // 0 shown; each hide goes one lower
+  bool enabled_ = true;
+  bool present_ = true;
+};
+
+}  // namespace kelmor::mouse

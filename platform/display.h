@@ -1,0 +1,79 @@
+// Display services: the two screens, the text grid and its cursor, the clip
+// rectangle and the drawing primitives. Coordinates, radii and colours arrive
+// as reals and are rounded half to even; failures are raised as Failure.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace kelmor::platform {
+
+// Inclusive bounds in absolute screen coordinates.
+struct ClipRect {
+  int left = 0;
+  int top = 0;
+  int right = kScreenWidth - 1;
+  int bottom = kScreenHeight - 1;
+  bool Contains(int x, int y) const {
+    return x >= left && x <= right && y >= top && y <= bottom;
+  }
+};
+
+class Display {
+ public:
+  explicit Display(Screen& screen);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  bool graphics_mode() const { return screen_.mode == ScreenMode::kGraphics; }
+  const ClipRect& clip() const { return clip_; }
+  // True while the current text row holds output whose line was not ended.
+  bool line_open() const { return line_open_; }
+  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return cursor_column_; }
+  int text_top() const { return text_top_; }
+  int text_bottom() const { return text_bottom_; }
+
+  // Screens and text.
+  void SetGraphicsScreen();
+  void SetTextScreen();
+  void SetTextRows(int top, int bottom);
+  void PrintText(std::string_view text, bool end_line);
+  void PrintNumber(double value, bool end_line);
+  void EndLine();
+  void ClearTextRows();
+  void ClearClipArea();
+
+  // Clip rectangle.
+  void SetClip(double x1, double y1, double x2, double y2);
+  void ResetClip();
+
+  // Drawing; nothing outside the clip rectangle changes.
+  void PlotPixel(double x, double y, double colour);
+  // The colour at (x, y), or -1 outside the clip rectangle.
+  int ReadPixel(double x, double y);
+  void DrawLine(double x1, double y1, double x2, double y2, double colour);
+  void DrawBox(double x1, double y1, double x2, double y2, double colour);
+  void FillBox(double x1, double y1, double x2, double y2, double colour);
+  void DrawEllipse(double cx, double cy, double radius, double colour,
+                   std::optional<double> aspect = std::nullopt);
+  void FloodFill(double x, double y, double fill, double border);
+
+ private:
+  void RequireGraphics() const;
+  void PutCell(int row, int column, unsigned char code);
+  void ScrollTextRows();
+  void ClearRow(int row);
+
+  Screen& screen_;
+  ClipRect clip_;
+  int text_top_ = 1;
+  int text_bottom_ = kTextRowCount;
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  bool line_open_ = false;
+};
+
+}  // namespace kelmor::platform

@@ -1,0 +1,23 @@
+// PNG files of the screen: indexed with the display palette, or true colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/palette.h"
+
+namespace kelmor::platform {
+
+// An 8-bit indexed PNG whose palette is `palette`, so that colour indices
+// read back exactly. Throws std::runtime_error when the file cannot be
+// written.
+void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                     const std::uint8_t* pixels,
+                     const std::array<Rgb, 256>& palette);
+
+// An 8-bit RGB PNG from width * height * 3 bytes.
+void WriteRgbPng(const std::filesystem::path& path, int width, int height,
+                 const std::uint8_t* rgb);
+
+}  // namespace kelmor::platform

@@ -1,0 +1,45 @@
+// Image blocks between screen and work buffer, and picture files between
+// work buffer and disk.
+#pragma once
+
+#include <string_view>
+
+#include "mouse/mouse.h"
+#include "platform/display.h"
+#include "storage/work_buffer.h"
+
+namespace kelmor::storage {
+
+class FileStore;  // the file-system seam: storage/file_store.h
+
+// Whether a saved file is flushed to disk before the save returns.
+enum class Durability { kWorkingFile, kUserPicture };
+
+class Pictures {
+ public:
+  Pictures(platform::Display& display, mouse::Mouse& mouse,
+           WorkBuffer& buffer, FileStore& files);
+
+  // Copies the rectangle with these corners (either order, inclusive) into
+  // the work buffer as an image block.
+  void CopyBlock(double x1, double y1, double x2, double y2);
+  // Draws the block at the work buffer's start with its top-left corner here.
+  void DrawBlock(double x, double y);
+  // Writes the header and the whole work buffer to the file.
+  void SavePicture(std::string_view name,
+                   Durability durability = Durability::kWorkingFile);
+  // Reads the file into the work buffer.
+  void LoadPicture(std::string_view name);
+  // The canvas as the undo picture OOPS.BSV.
+  void StoreUndoPicture();
+  // The canvas into UNDO.BSV and back into the work buffer.
+  void TakeScratchCopy();
+
+ private:
+  platform::Display& display_;
+  mouse::Mouse& mouse_;
+  WorkBuffer& buffer_;
+  FileStore& files_;
+};
+
+}  // namespace kelmor::storage
