@@ -33,6 +33,7 @@ class Driver {
   platform::Host& host_;
   int cursor_level_ = -1;  // 0 shown; each hide goes one lower
   bool enabled_ = true;
+  platform::PointerState last_;  // what status reports while disabled
   bool present_ = true;
 };
 

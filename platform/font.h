@@ -13,7 +13,4 @@ using Glyph = std::array<std::uint8_t, 8>;
 // The glyph shown for a code page 437 code.
 const Glyph& GlyphFor(std::uint8_t code);
 
-// The Unicode character that a code page 437 code stands for.
-char32_t Cp437ToUnicode(std::uint8_t code);
-
 }  // namespace kelmor::platform

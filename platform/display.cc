@@ -1,0 +1,38 @@
+// Display services: switching screens.
+#include "platform/display.h"
+
+#include "platform/failure.h"
+
+namespace kelmor::platform {
+
+Display::Display(Screen& screen) : screen_(screen) {}
+
+void Display::RequireGraphics() const {
+  if (!graphics_mode()) throw Failure(kIllegalCall);
+}
+
+void Display::SetGraphicsScreen() {
+  screen_.mode = ScreenMode::kGraphics;
+  screen_.graphics.fill(0);
+  screen_.cells.fill(0);
+  clip_ = ClipRect{};
+  text_top_ = 1;
+  text_bottom_ = kTextRowCount;
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+  line_open_ = false;
+}
+
+void Display::SetTextScreen() {
+  screen_.mode = ScreenMode::kText;
+  screen_.text.fill(0);
+  screen_.cells.fill(0);
+  clip_ = ClipRect{};
+  text_top_ = 1;
+  text_bottom_ = kTextRowCount;
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+  line_open_ = false;
+}
+
+}  // namespace kelmor::platform
