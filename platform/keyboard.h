@@ -16,7 +16,7 @@ inline constexpr int kMaxLineLength = 68;
 
 class Keyboard {
  public:
-  Keyboard(Host& host, Display& display);
+  Keyboard(Host& host, Display& display) : host_(host), display_(display) {}
 
   // Non-blocking: empty when no key waits, else the key (consumed).
   std::string ReadKey();
