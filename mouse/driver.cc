@@ -23,14 +23,17 @@ void Driver::Interrupt(int number, const Registers& in, Registers& out) {
   switch (in.ax) {
     case kReset:
       cursor_level_ = -1;
+      pending_hides_ = 0;
       out.ax = present_ ? -1 : 0;  // FFFFh: installed
       out.bx = present_ ? 2 : 0;   // two buttons
       break;
     case kShow:
       cursor_level_ = std::min(cursor_level_ + 1, 0);
+      pending_hides_ = std::max(pending_hides_ - 1, 0);
       break;
     case kHide:
       --cursor_level_;
+      ++pending_hides_;
       break;
     case kStatus: {
       platform::PointerState p = enabled_ ? host_.ReadPointer() : last_;

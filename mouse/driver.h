@@ -26,12 +26,15 @@ class Driver {
   void Interrupt(int number, const Registers& in, Registers& out);
 
   bool cursor_shown() const { return cursor_level_ == 0; }
+  // True between a hide and the show that answers it: the caller is drawing.
+  bool hidden_for_drawing() const { return pending_hides_ > 0; }
   // False makes function 0 report that no pointing device is installed.
   void set_present(bool present) { present_ = present; }
 
  private:
   platform::Host& host_;
   int cursor_level_ = -1;  // 0 shown; each hide goes one lower
+  int pending_hides_ = 0;
   bool enabled_ = true;
   platform::PointerState last_;  // what status reports while disabled
   bool present_ = true;

@@ -1,0 +1,53 @@
+// Colour page chains.
+#include "app/color_pages.h"
+
+#include <array>
+
+#include "app/program.h"
+
+namespace kelmor::app {
+namespace {
+
+constexpr std::string_view kPages = "0123456789ABCDEF";
+constexpr float kStripLeft = 50;
+constexpr float kStripTop = 144;
+
+void TurnTo(Program& program, char page) {
+  program.current_page = std::string(1, page);
+  program.pictures.LoadPicture(PageFileName(program.current_page));
+  program.mouse.MouseHide();
+  program.pictures.DrawBlock(kStripLeft, kStripTop);
+  program.mouse.MouseShow();
+  program.host.Wait(kPageTurnPaceMs);
+}
+
+// One step of a chain: from page `from` to page `to` while the left button
+// is down.
+void Step(Program& program, char from, char to) {
+  if (!program.LeftButton()) return;
+  if (program.current_page == std::string_view(&from, 1)) TurnTo(program, to);
+}
+
+}  // namespace
+
+std::string PageFileName(std::string_view page) {
+  return "DEFAULT" + std::string(page) + ".PAL";
+}
+
+void StepPageBack(Program& program) {
+  // 0 -> F, F -> E, ..., 1 -> 0
+  Step(program, '0', 'F');
+  for (std::size_t i = kPages.size() - 1; i > 0; --i) {
+    Step(program, kPages[i], kPages[i - 1]);
+  }
+}
+
+void StepPageForward(Program& program) {
+  // 0 -> 1, ..., E -> F, F -> 0
+  for (std::size_t i = 0; i + 1 < kPages.size(); ++i) {
+    Step(program, kPages[i], kPages[i + 1]);
+  }
+  Step(program, 'F', '0');
+}
+
+}  // namespace kelmor::app

@@ -1,0 +1,24 @@
+// The sixteen colour pages and the two chains that page through them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelmor::app {
+
+class Program;
+
+// How long a page that was just turned to stays up before the chain goes
+// on, so that a short press turns one page and a held one cycles at a pace
+// the eye can follow.
+inline constexpr double kPageTurnPaceMs = 250;
+
+// "DEFAULT" + page letter + ".PAL".
+std::string PageFileName(std::string_view page);
+
+// Sixteen steps, each turning one page back while the left button is down.
+void StepPageBack(Program& program);
+// Sixteen steps, each turning one page forward while the left button is down.
+void StepPageForward(Program& program);
+
+}  // namespace kelmor::app

@@ -1,0 +1,44 @@
+// The main loop.
+#include "app/main_loop.h"
+
+#include "app/color_pages.h"
+#include "app/error_trap.h"
+#include "app/pencil.h"
+#include "app/program.h"
+#include "app/regions.h"
+#include "app/toolbox.h"
+#include "platform/failure.h"
+
+namespace kelmor::app {
+
+void MainPass(Program& program) {
+  if (PointerIn(program, kCanvasRegion)) {
+    ShowCanvasPosition(program);
+    if (program.LeftButton()) PencilStroke(program);
+  } else {
+    ClearStatusLines(program);
+  }
+  if (PointerIn(program, kToolboxRegion) &&
+      WalkToolbox(program) == Ending::kRestartLoop) {
+    return;
+  }
+  if (PointerIn(program, kSwatchRegion) && program.LeftButton()) {
+    PickColor(program);
+  }
+  if (PointerIn(program, kPageArrowRegion)) {
+    if (program.ReadRow() < kArrowDivide) StepPageBack(program);
+    if (program.ReadRow() > kArrowDivide) StepPageForward(program);
+  }
+}
+
+void MainLoop(Program& program) {
+  for (;;) {
+    try {
+      for (;;) MainPass(program);
+    } catch (const platform::Failure& failure) {
+      ErrorTrap(program, failure.number());
+    }
+  }
+}
+
+}  // namespace kelmor::app

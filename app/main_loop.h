@@ -1,0 +1,15 @@
+// The main polling loop and its four region tests.
+#pragma once
+
+namespace kelmor::app {
+
+class Program;
+
+// One pass: canvas, toolbox, swatches, page arrows, in that order.
+void MainPass(Program& program);
+
+// Runs passes until the program ends; every failure goes to the error trap,
+// after which a new pass begins.
+[[noreturn]] void MainLoop(Program& program);
+
+}  // namespace kelmor::app

@@ -1,0 +1,35 @@
+// The screen's regions as mouse tests: every bound is strict, and each
+// condition makes its own reading of the pointer.
+#pragma once
+
+#include <array>
+
+namespace kelmor::app {
+
+class Program;
+
+// left < c < right and top < y < bottom, with c the pointer's column.
+struct Region {
+  float left, right, top, bottom;
+};
+
+inline constexpr Region kCanvasRegion{50, 319, 0, 135};
+inline constexpr Region kToolboxRegion{0, 38, 0, 113};
+inline constexpr Region kSwatchRegion{60, 212, 144, 182};
+inline constexpr Region kPageArrowRegion{50, 60, 144, 182};
+// Inside the arrows: the upper arrow above this row, the lower below it.
+inline constexpr float kArrowDivide = 163;
+// Inside the toolbox: the left column left of this column, the right right.
+inline constexpr float kToolboxDivide = 19;
+
+// The toolbox rows: top < y < bottom.
+struct RowBounds {
+  float top, bottom;
+};
+inline constexpr std::array<RowBounds, 6> kToolboxRows = {{
+    {0, 19}, {19, 38}, {38, 57}, {57, 76}, {76, 95}, {95, 113}}};
+
+// Reads x, x, y, y in that order, one reading per condition.
+bool PointerIn(Program& program, const Region& region);
+
+}  // namespace kelmor::app

@@ -1,0 +1,73 @@
+// Start-up and the program's run from its first line to its exit status.
+#include "app/startup.h"
+
+#include <utility>
+
+#include "app/color_pages.h"
+#include "app/error_trap.h"
+#include "app/main_loop.h"
+#include "app/program.h"
+#include "platform/failure.h"
+
+namespace kelmor::app {
+namespace {
+
+constexpr int kStatusTop = 24;
+constexpr int kStatusBottom = 25;
+constexpr int kFrameColor = 15;
+
+void PrintWelcome(Program& program) {
+  platform::Display& display = program.display;
+  display.PrintText("Welcome to KELMOR : The Morvelline Graphics Generator!",
+                    true);
+  display.PrintText("", true);
+  display.PrintText("Please refer to KELMOR.DOC for commands.", true);
+  display.PrintText("Press any key to begin.", true);
+}
+
+// Steps 4 to 7: from here on every failure goes to the error trap.
+void DrawStartScreen(Program& program) {
+  program.display.SetGraphicsScreen();
+  program.display.SetTextRows(kStatusTop, kStatusBottom);
+  DrawScreen(program);
+  program.mouse.MouseEnable();
+  program.mouse.MouseShow();
+}
+
+}  // namespace
+
+void DrawScreen(Program& program) {
+  program.pictures.LoadPicture("TOOL.ICO");
+  program.pictures.DrawBlock(0, 0);
+  program.current_page = "0";
+  program.pictures.LoadPicture(PageFileName(program.current_page));
+  program.pictures.DrawBlock(50, 144);
+  program.display.DrawBox(50, 0, 319, 135, kFrameColor);
+}
+
+void StartUp(Program& program) {
+  PrintWelcome(program);
+  program.keyboard.WaitKey();
+  try {
+    DrawStartScreen(program);
+  } catch (const platform::Failure& failure) {
+    ErrorTrap(program, failure.number());
+  }
+  MainLoop(program);
+}
+
+int RunProgram(platform::Host& host,
+               std::vector<std::filesystem::path> data_dirs) {
+  Program program(host, std::move(data_dirs));
+  host.Attach(program);
+  try {
+    StartUp(program);
+  } catch (const platform::ExitProgram& exit) {
+    return exit.status;
+  } catch (const platform::QuitRequested&) {
+    program.display.SetTextScreen();
+    return 0;
+  }
+}
+
+}  // namespace kelmor::app

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A whole session through `kelmor --replay`: the welcome text, the position
+# readout, a pencil click that writes the undo picture, and the quit cell.
+set -euo pipefail
+kelmor=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+cat > session.txt <<'SCRIPT'
+# welcome text up, then any key
+1 text welcome.txt
+5 key Enter
+# pointer at column 150, row 60 of the screen
+20 mouse 300 60
+30 text readout.txt
+40 press left
+41 release left
+# quit cell
+60 mouse 20 10
+61 press left
+SCRIPT
+
+"$kelmor" --replay session.txt
+status=$?
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+grep -qx 'Welcome to KELMOR : The Morvelline Graphics Generator! *' welcome.txt ||
+  fail "welcome line missing: $(head -1 welcome.txt)"
+grep -q '^Please refer to KELMOR.DOC for commands\. *$' welcome.txt ||
+  fail "manual line missing"
+sed -n 24p readout.txt | grep -qx ' 99  59  *' || fail "readout: '$(sed -n 24p readout.txt)'"
+
+[ -f OOPS.BSV ] || fail "no OOPS.BSV"
+[ "$(stat -c %s OOPS.BSV)" -eq 58891 ] || fail "OOPS.BSV size $(stat -c %s OOPS.BSV)"
+header=$(od -An -tx1 -N11 OOPS.BSV | tr -s ' ' | sed 's/^ //')
+case "$header" in
+  "fd "??" "??" 36 00 04 e6 60 08 86 00") ;;
+  *) fail "OOPS.BSV header: $header" ;;
+esac
+echo "replay session: ok"
