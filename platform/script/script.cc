@@ -104,8 +104,10 @@ Ticks ParseTime(std::string_view word) {
 
 int ParseCoordinate(std::string_view word, int max, std::string_view name) {
   int value = -1;
-  if (!word.empty() && word.size() <= 4 && AllDigits(word)) {
-    std::from_chars(word.data(), word.data() + word.size(), value);
+  std::string_view digits = word;
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  if (!digits.empty() && digits.size() <= 3 && AllDigits(digits)) {
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
   }
   if (value < 0 || value > max) {
     Refuse("mouse " + std::string(name) + " " + Quoted(word) + " is not 0.." +
