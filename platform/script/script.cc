@@ -209,6 +209,7 @@ Event ParseLine(std::string_view line, int number, Ticks previous) {
 }  // namespace
 
 ParseResult ParseScript(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // UTF-8 mark
   std::vector<Event> events;
   int number = 0;
   while (!text.empty()) {

@@ -63,6 +63,14 @@ std::optional<std::string> KeyCodeForScriptName(std::string_view name) {
   return KeyCodeForCharacter(*character);
 }
 
+std::optional<std::string> ScriptNameForKeyCode(std::string_view code) {
+  if (std::optional<std::string> name = KeyNameForCode(code)) return name;
+  if (code.size() != 1 || static_cast<unsigned char>(code[0]) < 0x80) {
+    return std::nullopt;
+  }
+  return EncodeUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(code[0])));
+}
+
 std::string DescribeCharacter(char32_t character) {
   if (character > 0x20 && (character < 0x7F || character > 0x9F)) {
     return "'" + EncodeUtf8(character) + "'";

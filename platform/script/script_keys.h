@@ -22,6 +22,11 @@ std::optional<std::string> KeyCodeForCharacter(char32_t character);
 // more.
 std::optional<std::string> KeyCodeForScriptName(std::string_view name);
 
+// The NAME under which `key` gives `code`, the inverse of
+// KeyCodeForScriptName (codes of 128 or more as their UTF-8 character), for
+// writing recordings; nullopt for a code that no script can give.
+std::optional<std::string> ScriptNameForKeyCode(std::string_view code);
+
 // "'x'" for a printable character, "U+0007" otherwise, for messages.
 std::string DescribeCharacter(char32_t character);
 

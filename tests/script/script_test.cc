@@ -198,6 +198,11 @@ TEST(ScriptParseTest, MalformedLinesAreRefusedWithLineAndReason) {
   }
 }
 
+TEST(ScriptParseTest, AByteOrderMarkAtTheStartIsSkipped) {
+  EXPECT_EQ(OnlyAction("\xEF\xBB\xBF# made on another system\n5 end"),
+            Action(End{}));
+}
+
 TEST(ScriptParseTest, FileNamesMayHoldSpacesButNotEdgeBlanks) {
   EXPECT_EQ(OnlyAction("1 snap  my shots/a b.png \t"),
             Action(Snap{"my shots/a b.png"}));
