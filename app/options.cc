@@ -97,8 +97,9 @@ std::optional<std::string> ApplyOption(
     Options& options, const OptionName& option,
     std::span<const std::string_view> arguments, std::size_t& index) {
   if (option.name == "--help" || option.name == "--square-pixels") {
-    if (option.inline_value)
+    if (option.inline_value) {
       return std::string(option.name) + " takes no value";
+    }
     if (options.square_pixels) return "--square-pixels given twice";
     options.square_pixels = true;
     return std::nullopt;

@@ -15,6 +15,9 @@ namespace {
 
 // Times beyond this many milliseconds (about 31 years) are refused.
 constexpr int kMaxTimeDigits = 12;
+// The pointer's range in driver units.
+constexpr int kMaxX = 639;
+constexpr int kMaxY = 199;
 
 struct LineError {
   std::string message;
@@ -66,8 +69,9 @@ class LineReader {
   // Refuses anything left on the line after `what`.
   void ExpectEnd(std::string_view what) {
     std::string_view extra = Word();
-    if (!extra.empty())
+    if (!extra.empty()) {
       Refuse("unexpected " + Quoted(extra) + " after " + std::string(what));
+    }
   }
 
  private:
@@ -92,8 +96,9 @@ Ticks ParseTime(std::string_view word) {
     Refuse("TIME " + Quoted(word) + " is finer than 0.01 ms");
   }
   while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
-  if (whole.size() > kMaxTimeDigits)
+  if (whole.size() > kMaxTimeDigits) {
     Refuse("TIME " + Quoted(word) + " is too large");
+  }
   Ticks ticks = 0;
   for (char c : whole) ticks = ticks * 10 + (c - '0');
   for (std::size_t i = 0; i < 2; ++i) {
@@ -120,7 +125,7 @@ Action ParseMouse(LineReader& reader) {
   std::string_view x = reader.Word();
   std::string_view y = reader.Word();
   if (y.empty()) Refuse("mouse needs X and Y");
-  Mouse mouse{ParseCoordinate(x, 639, "X"), ParseCoordinate(y, 199, "Y")};
+  Mouse mouse{ParseCoordinate(x, kMaxX, "X"), ParseCoordinate(y, kMaxY, "Y")};
   reader.ExpectEnd("mouse X Y");
   return mouse;
 }
@@ -234,8 +239,9 @@ ParseResult LoadScript(const std::filesystem::path& path) {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file)
+  if (!file) {
     return ParseError{0, std::string("cannot open: ") + std::strerror(errno)};
+  }
   std::string text;
   char buffer[4096];
   std::size_t count = 0;

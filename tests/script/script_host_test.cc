@@ -93,7 +93,12 @@ PngContents ReadPng(const std::filesystem::path& path) {
 class ScriptHostTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(testing::TempDir()) / "script_host_test";
+    // One directory per test and process: ctest may run tests side by side.
+    dir_ = std::filesystem::path(testing::TempDir()) /
+           ("script_host_test_" +
+            std::string(
+                testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
