@@ -1,0 +1,177 @@
+// Parsing the command line.
+#include "app/options.h"
+
+#include <charconv>
+#include <vector>
+
+namespace kelmor::app {
+namespace {
+
+Options Refused(std::string message) {
+  Options options;
+  options.action = Options::Action::kUsageError;
+  options.error = std::move(message);
+  return options;
+}
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+std::optional<int> ParseScale(std::string_view text) {
+  if (text.empty() ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  int value = 0;
+  auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The value of `--name VALUE` or `--name=VALUE`, or nullopt when it is
+// missing (a following argument that begins with "--" is not taken).
+std::optional<std::string_view> TakeValue(
+    std::span<const std::string_view> arguments, std::size_t& index,
+    std::optional<std::string_view> inline_value) {
+  if (inline_value) {
+    if (inline_value->empty()) return std::nullopt;
+    return inline_value;
+  }
+  if (index + 1 >= arguments.size()) return std::nullopt;
+  std::string_view next = arguments[index + 1];
+  if (next.empty() || next.starts_with("--")) return std::nullopt;
+  ++index;
+  return next;
+}
+
+struct OptionName {
+  std::string_view argument;  // as given
+  std::string_view name;      // before any "="
+  std::optional<std::string_view> inline_value;
+};
+
+OptionName SplitOption(std::string_view argument) {
+  OptionName option{argument, argument, std::nullopt};
+  const std::size_t equals = argument.find('=');
+  if (argument.starts_with("--") && equals != std::string_view::npos) {
+    option.name = argument.substr(0, equals);
+    option.inline_value = argument.substr(equals + 1);
+  }
+  return option;
+}
+
+// Applies a valued option (--replay, --record, --scale) at `index`, taking
+// its value; an error message when it is refused.
+std::optional<std::string> ApplyValued(
+    Options& options, const OptionName& option,
+    std::span<const std::string_view> arguments, std::size_t& index) {
+  const std::string name(option.name);
+  std::optional<std::string>* text = name == "--replay"   ? &options.replay
+                                     : name == "--record" ? &options.record
+                                                          : nullptr;
+  if (text ? text->has_value() : options.scale.has_value()) {
+    return name + " given twice";
+  }
+  std::optional<std::string_view> value =
+      TakeValue(arguments, index, option.inline_value);
+  if (!value) {
+    return name + (name == "--replay"   ? " needs a SCRIPT"
+                   : name == "--record" ? " needs a FILE"
+                                        : " needs a number N");
+  }
+  if (text) {
+    *text = std::string(*value);
+  } else if (!(options.scale = ParseScale(*value))) {
+    return "--scale " + Quoted(*value) + " is not a positive whole number";
+  }
+  return std::nullopt;
+}
+
+// Applies the option at `index` (not --help); an error message when it is
+// refused.
+std::optional<std::string> ApplyOption(
+    Options& options, const OptionName& option,
+    std::span<const std::string_view> arguments, std::size_t& index) {
+  if (option.name == "--help" || option.name == "--square-pixels") {
+    if (option.inline_value) {
+      return std::string(option.name) + " takes no value";
+    }
+    if (options.square_pixels) return "--square-pixels given twice";
+    options.square_pixels = true;
+    return std::nullopt;
+  }
+  if (option.name == "--replay" || option.name == "--record" ||
+      option.name == "--scale") {
+    return ApplyValued(options, option, arguments, index);
+  }
+  return (option.argument.starts_with("-") ? "unknown option "
+                                           : "unexpected argument ") +
+         Quoted(option.argument);
+}
+
+std::optional<std::string> CheckCombination(const Options& options) {
+  if (!options.replay) return std::nullopt;
+  if (options.record) return "--record cannot be combined with --replay";
+  if (options.square_pixels) {
+    return "--square-pixels cannot be combined with --replay (no window)";
+  }
+  if (options.scale) {
+    return "--scale cannot be combined with --replay (no window)";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Options ParseOptions(std::span<const std::string_view> arguments) {
+  Options options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    OptionName option = SplitOption(arguments[i]);
+    if (option.name == "--help" && !option.inline_value) {
+      Options help;
+      help.action = Options::Action::kHelp;
+      return help;
+    }
+    if (std::optional<std::string> error =
+            ApplyOption(options, option, arguments, i)) {
+      return Refused(std::move(*error));
+    }
+  }
+  if (std::optional<std::string> error = CheckCombination(options)) {
+    return Refused(std::move(*error));
+  }
+  return options;
+}
+
+Options ParseOptions(int argc, const char* const* argv) {
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return ParseOptions(arguments);
+}
+
+std::string UsageLine() {
+  return "usage: kelmor [--record FILE] [--square-pixels] [--scale N] | "
+         "kelmor --replay SCRIPT | kelmor --help";
+}
+
+std::string HelpText() {
+  return "KELMOR, a mouse-driven 256-colour paint program.\n\n" + UsageLine() +
+         "\n\n"
+         "With no options KELMOR opens a window and runs there.\n"
+         "  --replay SCRIPT   run without a window: the mouse, the keys and "
+         "the clock\n"
+         "                    come from the input script SCRIPT (format in "
+         "the README)\n"
+         "  --record FILE     write the session to FILE as an input script "
+         "for --replay\n"
+         "  --square-pixels   show square pixels instead of the 4:3 picture\n"
+         "  --scale N         start with the window N times the picture's "
+         "size\n"
+         "  --help            print this text and exit\n";
+}
+
+}  // namespace kelmor::app

@@ -1,0 +1,39 @@
+// The command line of `kelmor`.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kelmor::app {
+
+struct Options {
+  enum class Action {
+    kRun,         // start the program (in a window, or replaying a script)
+    kHelp,        // print HelpText() on standard output, exit status 0
+    kUsageError,  // print `error` and UsageLine() on standard error, status 2
+  };
+  Action action = Action::kRun;
+  std::string error;                  // what is wrong, for kUsageError
+  std::optional<std::string> replay;  // --replay SCRIPT: no window
+  std::optional<std::string> record;  // --record FILE: write the session
+  bool square_pixels = false;         // --square-pixels
+  std::optional<int> scale;           // --scale N, N >= 1
+};
+
+// The options of the arguments after the program name. Each option may be
+// given once, as `--name VALUE` or `--name=VALUE`; --replay takes none of the
+// window's options (--record, --square-pixels, --scale).
+Options ParseOptions(std::span<const std::string_view> arguments);
+
+// Convenience over main's argc and argv (argv[0] is skipped).
+Options ParseOptions(int argc, const char* const* argv);
+
+// "usage: kelmor [--replay SCRIPT] ...", one line without a newline.
+std::string UsageLine();
+
+// What the options are, several lines ending in a newline.
+std::string HelpText();
+
+}  // namespace kelmor::app

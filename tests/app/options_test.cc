@@ -1,0 +1,120 @@
+// The command line: accepted forms, refusals and help.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kelmor::app {
+namespace {
+
+Options Parse(std::vector<std::string_view> arguments) {
+  return ParseOptions(arguments);
+}
+
+TEST(OptionsTest, NoArgumentsRunsInAWindow) {
+  const Options options = Parse({});
+  EXPECT_EQ(options.action, Options::Action::kRun);
+  EXPECT_FALSE(options.replay);
+  EXPECT_FALSE(options.record);
+  EXPECT_FALSE(options.square_pixels);
+  EXPECT_FALSE(options.scale);
+}
+
+TEST(OptionsTest, AcceptedCommandLines) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::optional<std::string> replay;
+    std::optional<std::string> record;
+    bool square_pixels;
+    std::optional<int> scale;
+  } cases[] = {
+      {{"--replay", "run.txt"}, "run.txt", {}, false, {}},
+      {{"--replay=my run.txt"}, "my run.txt", {}, false, {}},
+      {{"--replay", "-"}, "-", {}, false, {}},
+      {{"--record", "out.txt"}, {}, "out.txt", false, {}},
+      {{"--record=a=b"}, {}, "a=b", false, {}},
+      {{"--square-pixels"}, {}, {}, true, {}},
+      {{"--scale", "3"}, {}, {}, false, 3},
+      {{"--scale=012"}, {}, {}, false, 12},
+      {{"--scale", "2", "--square-pixels", "--record", "s.txt"},
+       {},
+       "s.txt",
+       true,
+       2},
+  };
+  for (const auto& c : cases) {
+    const Options options = Parse(c.arguments);
+    ASSERT_EQ(options.action, Options::Action::kRun) << options.error;
+    EXPECT_EQ(options.replay, c.replay);
+    EXPECT_EQ(options.record, c.record);
+    EXPECT_EQ(options.square_pixels, c.square_pixels);
+    EXPECT_EQ(options.scale, c.scale);
+  }
+}
+
+TEST(OptionsTest, RefusedCommandLinesSayWhy) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--replay"}, "--replay needs a SCRIPT"},
+      {{"--replay="}, "--replay needs a SCRIPT"},
+      {{"--replay", "--scale"}, "--replay needs a SCRIPT"},
+      {{"--record"}, "--record needs a FILE"},
+      {{"--scale"}, "--scale needs a number N"},
+      {{"--scale", "0"}, "--scale '0' is not a positive whole number"},
+      {{"--scale", "-2"}, "--scale '-2' is not a positive whole number"},
+      {{"--scale", "2.5"}, "--scale '2.5' is not a positive whole number"},
+      {{"--scale", "x"}, "--scale 'x' is not a positive whole number"},
+      {{"--scale", "99999999999"},
+       "--scale '99999999999' is not a positive whole number"},
+      {{"--scale", "2", "--scale", "3"}, "--scale given twice"},
+      {{"--replay", "a", "--replay", "b"}, "--replay given twice"},
+      {{"--square-pixels", "--square-pixels"}, "--square-pixels given twice"},
+      {{"--square-pixels=yes"}, "--square-pixels takes no value"},
+      {{"--help=me"}, "--help takes no value"},
+      {{"run.txt"}, "unexpected argument 'run.txt'"},
+      {{"--replay", "a", "b"}, "unexpected argument 'b'"},
+      {{"--replay", "a", "--record", "b"},
+       "--record cannot be combined with --replay"},
+      {{"--square-pixels", "--replay", "a"},
+       "--square-pixels cannot be combined with --replay (no window)"},
+      {{"--replay", "a", "--scale", "2"},
+       "--scale cannot be combined with --replay (no window)"},
+  };
+  for (const auto& c : cases) {
+    const Options options = Parse(c.arguments);
+    EXPECT_EQ(options.action, Options::Action::kUsageError) << c.error;
+    EXPECT_EQ(options.error, c.error);
+  }
+}
+
+TEST(OptionsTest, HelpWinsWhenItComesBeforeAnyMistake) {
+  EXPECT_EQ(Parse({"--help"}).action, Options::Action::kHelp);
+  EXPECT_EQ(Parse({"--scale", "2", "--help", "--bogus"}).action,
+            Options::Action::kHelp);
+  EXPECT_EQ(Parse({"--bogus", "--help"}).action, Options::Action::kUsageError);
+}
+
+TEST(OptionsTest, HelpNamesEveryOption) {
+  const std::string help = HelpText();
+  for (const char* option : {"--replay SCRIPT", "--record FILE",
+                             "--square-pixels", "--scale N", "--help"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_NE(UsageLine().find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(UsageLine().find('\n'), std::string::npos);
+}
+
+TEST(OptionsTest, ArgcArgvSkipsTheProgramName) {
+  const char* argv[] = {"kelmor", "--scale", "4", nullptr};
+  const Options options = ParseOptions(3, argv);
+  EXPECT_EQ(options.action, Options::Action::kRun);
+  EXPECT_EQ(options.scale, 4);
+}
+
+}  // namespace
+}  // namespace kelmor::app
