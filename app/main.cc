@@ -1,2 +1,66 @@
-// Program entry.
-int main() { return 0; }
+// Program entry: the command line, the host, and the run.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "app/options.h"
+#include "app/startup.h"
+#include "platform/script/script_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the shipped pictures are looked for after the current directory:
+// beside the executable (the build tree), then share/kelmor of the
+// installation.
+std::vector<fs::path> DataDirectories() {
+  std::error_code error;
+  fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  fs::path dir = exe.parent_path();
+  return {dir, dir.parent_path() / "share" / "kelmor"};
+}
+
+int Replay(const std::string& path) {
+  using kelmor::platform::script::ScriptHost;
+  auto loaded = ScriptHost::FromFile(path);
+  if (auto* refused =
+          std::get_if<kelmor::platform::script::ParseError>(&loaded)) {
+    std::cerr << "kelmor: "
+              << kelmor::platform::script::DescribeParseError(path, *refused)
+              << "\n";
+    return 2;
+  }
+  try {
+    return kelmor::app::RunProgram(std::get<ScriptHost>(loaded),
+                                   DataDirectories());
+  } catch (const kelmor::platform::script::ScriptOutputError& error) {
+    std::cerr << "kelmor: " << path << ": " << error.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kelmor::app::Options options = kelmor::app::ParseOptions(argc, argv);
+  switch (options.action) {
+    case kelmor::app::Options::Action::kHelp:
+      std::cout << kelmor::app::HelpText();
+      return 0;
+    case kelmor::app::Options::Action::kUsageError:
+      std::cerr << "kelmor: " << options.error << "\n"
+                << kelmor::app::UsageLine() << "\n";
+      return 2;
+    case kelmor::app::Options::Action::kRun:
+      break;
+  }
+  if (options.replay) return Replay(*options.replay);
+  std::cerr << "kelmor: this build has no desktop window; --replay SCRIPT "
+               "needs no display\n";
+  return 1;
+}
