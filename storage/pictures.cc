@@ -28,6 +28,15 @@ class PictureReader {
     Result<int> fd = files_.OpenRead(path_);
     if (!fd.ok()) RaiseFileFailure(files_, path_, fd.error, FileStep::kAccess);
     fd_ = fd.value;
+  }
+  PictureReader(const PictureReader&) = delete;
+  PictureReader& operator=(const PictureReader&) = delete;
+  ~PictureReader() {
+    if (fd_ >= 0) files_.Close(fd_);
+  }
+
+  // A directory, pipe or device is no picture.
+  void RequireRegularFile() {
     Result<FileInfo> info = files_.StatOpen(fd_);
     if (!info.ok()) {
       RaiseFileFailure(files_, path_, info.error, FileStep::kAccess);
@@ -35,11 +44,6 @@ class PictureReader {
     if (info.value.kind != FileKind::kRegular) {
       throw Failure(platform::kPathFileAccess);
     }
-  }
-  PictureReader(const PictureReader&) = delete;
-  PictureReader& operator=(const PictureReader&) = delete;
-  ~PictureReader() {
-    if (fd_ >= 0) files_.Close(fd_);
   }
 
   // Reads until `size` bytes are in or the file ends; returns the count.
@@ -96,6 +100,7 @@ void Pictures::LoadPicture(std::string_view name) {
   RefuseDeviceName(name);
   PictureReader file(files_,
                      LocatePicture(files_, UpperCaseName(name), data_dirs_));
+  file.RequireRegularFile();
   std::array<std::uint8_t, kPictureHeaderSize> header{};
   if (file.ReadUpTo(header.data(), header.size()) < header.size()) {
     throw Failure(platform::kBadFileMode);
