@@ -50,11 +50,16 @@ void CopyImageBlock(const GraphicsPixels& pixels, WorkBuffer& buffer, int x1,
       std::memset(out, 0, static_cast<std::size_t>(w));
       continue;
     }
-    std::memset(out, 0, static_cast<std::size_t>(columns.from));
     std::memcpy(out + columns.from,
                 pixels.data() + y * kWidth + left + columns.from,
                 static_cast<std::size_t>(columns.to - columns.from));
-    std::memset(out + columns.to, 0, static_cast<std::size_t>(w - columns.to));
+    if (columns.from > 0) {
+      std::memset(out, 0, static_cast<std::size_t>(columns.from));
+    }
+    if (columns.to < w) {
+      std::memset(out + columns.to, 0,
+                  static_cast<std::size_t>(w - columns.to));
+    }
   }
 }
 
