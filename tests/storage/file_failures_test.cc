@@ -14,15 +14,6 @@
 namespace kelmor::storage {
 namespace {
 
-int FailureOf(auto action) {
-  try {
-    action();
-  } catch (const platform::Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
-
 struct Fault {
   Call call;
   int k;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
 #include "tests/storage/storage_rig.h"
 
 namespace kelmor::storage {
@@ -72,11 +71,8 @@ class PictureLookupTest : public ScratchDirTest {
   // The mark of the picture that `name` loads, or the failure number + 1000.
   int Loaded(const std::string& name) {
     auto rig = std::make_unique<PicturesRig>(data_dirs_);
-    try {
-      rig->pictures.LoadPicture(name);
-    } catch (const platform::Failure& failure) {
-      return 1000 + failure.number();
-    }
+    int failure = FailureOf([&] { rig->pictures.LoadPicture(name); });
+    if (failure != 0) return 1000 + failure;
     return rig->buffer[0];
   }
 

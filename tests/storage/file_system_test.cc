@@ -21,15 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const platform::Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
-
 // Runs `action` in a child process after `prepare` and returns its failure
 // number (0 for none).
 int FailureInChild(const std::function<void()>& prepare,

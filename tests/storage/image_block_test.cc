@@ -17,15 +17,6 @@ constexpr ClipRect kWholeScreen{};
 constexpr ClipRect kCanvasClip{kCanvasLeft, kCanvasTop, kCanvasRight,
                                kCanvasBottom};
 
-int FailureOf(auto action) {
-  try {
-    action();
-  } catch (const platform::Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
-
 class ImageBlockTest : public ::testing::Test {
  protected:
   void SetUp() override {

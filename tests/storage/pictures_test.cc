@@ -12,15 +12,6 @@
 namespace kelmor::storage {
 namespace {
 
-int FailureOf(auto action) {
-  try {
-    action();
-  } catch (const platform::Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
-
 class PicturesTest : public ScratchDirTest {
  protected:
   void SetUp() override {

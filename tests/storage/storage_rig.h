@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "mouse/driver.h"
 #include "mouse/mouse.h"
 #include "platform/display.h"
+#include "platform/failure.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "storage/pictures.h"
@@ -37,6 +39,16 @@ class StillHost : public platform::Host {
   void Wait(double) override {}
   void Present() override {}
 };
+
+// The number of the failure `action` raises, or 0 when it raises none.
+inline int FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::Failure& failure) {
+    return failure.number();
+  }
+  return 0;
+}
 
 inline Bytes ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
