@@ -127,8 +127,9 @@ void ReplaceFile(FileStore& files, const std::string& path,
   std::string directory = ParentDirectory(target);
   TempFile temp(files, directory, old_mode ? kPrivateMode : kNewFileMode);
   for (std::span<const std::uint8_t> part : parts) temp.WriteAll(part);
-  if (old_mode)
+  if (old_mode) {
     temp.Check(files.SetMode(temp.fd(), *old_mode), FileStep::kAccess);
+  }
   if (flush) temp.Check(files.Sync(temp.fd()), FileStep::kWrite);
   temp.Close();
   temp.Check(files.Rename(temp.path(), target), FileStep::kAccess);
