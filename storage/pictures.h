@@ -2,7 +2,9 @@
 // work buffer and disk.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "mouse/mouse.h"
 #include "platform/display.h"
@@ -17,8 +19,10 @@ enum class Durability { kWorkingFile, kUserPicture };
 
 class Pictures {
  public:
-  Pictures(platform::Display& display, mouse::Mouse& mouse,
-           WorkBuffer& buffer, FileStore& files);
+  // `data_dirs`: where the shipped pictures are looked for, in order, when
+  // the current directory lacks them.
+  Pictures(platform::Display& display, mouse::Mouse& mouse, WorkBuffer& buffer,
+           FileStore& files, std::vector<std::string> data_dirs = {});
 
   // Copies the rectangle with these corners (either order, inclusive) into
   // the work buffer as an image block.
@@ -40,6 +44,7 @@ class Pictures {
   mouse::Mouse& mouse_;
   WorkBuffer& buffer_;
   FileStore& files_;
+  std::vector<std::string> data_dirs_;
 };
 
 }  // namespace kelmor::storage

@@ -1,0 +1,68 @@
+// Platform errors to failure numbers.
+#include "storage/file_failures.h"
+
+#include <cerrno>
+#include <string_view>
+
+#include "platform/failure.h"
+#include "storage/file_names.h"
+
+namespace kelmor::storage {
+
+int FileFailureNumber(int error, FileStep step, bool directory_exists) {
+  switch (error) {
+    case ENOENT:
+      return directory_exists ? platform::kFileNotFound
+                              : platform::kPathNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return platform::kPathNotFound;
+    case EISDIR:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return platform::kPathFileAccess;
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+    case ETXTBSY:
+    case EBUSY:
+    case EDEADLK:
+      return platform::kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return platform::kDiskFull;
+    case EMFILE:
+    case ENFILE:
+      return platform::kTooManyFiles;
+    case ENAMETOOLONG:
+      return platform::kBadFileName;
+    default:
+      return step == FileStep::kWrite ? platform::kDiskFull
+                                      : platform::kPathFileAccess;
+  }
+}
+
+void RaiseFileFailure(FileStore& files, const std::string& path, int error,
+                      FileStep step) {
+  bool directory_exists = true;
+  if (error == ENOENT) {
+    Result<FileInfo> directory = files.Stat(ParentDirectory(path));
+    directory_exists =
+        directory.ok() && directory.value.kind == FileKind::kDirectory;
+  }
+  throw platform::Failure(FileFailureNumber(error, step, directory_exists));
+}
+
+bool BitsAllowWriting(const FileInfo& info, const Caller& caller) {
+  if (caller.user == 0) return (info.mode & 0222) != 0;
+  if (caller.user == info.owner) return (info.mode & 0200) != 0;
+  for (gid_t group : caller.groups) {
+    if (group == info.group) return (info.mode & 0020) != 0;
+  }
+  return (info.mode & 0002) != 0;
+}
+
+}  // namespace kelmor::storage

@@ -1,0 +1,30 @@
+// The one table from platform errors to the program's failure numbers, and
+// the rule that decides from permission bits whether a picture may be
+// replaced.
+#pragma once
+
+#include <string>
+
+#include "storage/file_store.h"
+
+namespace kelmor::storage {
+
+// What the program was doing when the error came: an error the table does
+// not name is a disk-full failure while a file is written (writing, flushing,
+// closing it) and an access failure otherwise.
+enum class FileStep { kAccess, kWrite };
+
+// The failure number for `error`. ENOENT means a missing file (53) when the
+// directory that should hold it exists, else a missing directory (76).
+int FileFailureNumber(int error, FileStep step, bool directory_exists = true);
+
+// Raises the failure for `error` met on `path`, looking up the path's
+// directory when the error is ENOENT.
+[[noreturn]] void RaiseFileFailure(FileStore& files, const std::string& path,
+                                   int error, FileStep step);
+
+// Whether the file's permission bits let the caller write it: the owner's,
+// group's or others' bits as they apply; for the superuser, any write bit.
+bool BitsAllowWriting(const FileInfo& info, const Caller& caller);
+
+}  // namespace kelmor::storage

@@ -1,0 +1,138 @@
+// The file-system seam over POSIX calls.
+#include "storage/file_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace kelmor::storage {
+namespace {
+
+// Runs a call until it is not interrupted; returns its result and errno.
+template <typename Call>
+auto Retry(Call call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) result = call();
+  return result;
+}
+
+Result<int> Descriptor(int fd) {
+  if (fd < 0) return {-1, errno};
+  return {fd, 0};
+}
+
+int Status(int result) { return result < 0 ? errno : 0; }
+
+FileKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kRegular;
+  if (S_ISDIR(mode)) return FileKind::kDirectory;
+  if (S_ISLNK(mode)) return FileKind::kSymlink;
+  return FileKind::kOther;
+}
+
+Result<FileInfo> Info(int result, const struct stat& st) {
+  if (result < 0) return {{}, errno};
+  return {{KindOf(st.st_mode), st.st_mode & 07777, st.st_uid, st.st_gid}, 0};
+}
+
+}  // namespace
+
+Result<int> PosixFileStore::OpenRead(const std::string& path) {
+  return Descriptor(Retry([&] {
+    return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  }));
+}
+
+Result<int> PosixFileStore::CreateExclusive(const std::string& path,
+                                            mode_t mode) {
+  return Descriptor(Retry([&] {
+    return open(path.c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  }));
+}
+
+Result<int> PosixFileStore::OpenDirectory(const std::string& path) {
+  return Descriptor(Retry(
+      [&] { return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+}
+
+Result<std::size_t> PosixFileStore::Read(int fd, void* data, std::size_t size) {
+  ssize_t n = Retry([&] { return read(fd, data, size); });
+  if (n < 0) return {0, errno};
+  return {static_cast<std::size_t>(n), 0};
+}
+
+Result<std::size_t> PosixFileStore::Write(int fd, const void* data,
+                                          std::size_t size) {
+  ssize_t n = Retry([&] { return write(fd, data, size); });
+  if (n < 0) return {0, errno};
+  return {static_cast<std::size_t>(n), 0};
+}
+
+int PosixFileStore::Close(int fd) {
+  // An interrupted close has still released the descriptor on Linux.
+  if (close(fd) < 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int PosixFileStore::Sync(int fd) {
+  return Status(Retry([&] { return fsync(fd); }));
+}
+
+int PosixFileStore::SetMode(int fd, mode_t mode) {
+  return Status(Retry([&] { return fchmod(fd, mode); }));
+}
+
+int PosixFileStore::Rename(const std::string& from, const std::string& to) {
+  return Status(rename(from.c_str(), to.c_str()));
+}
+
+int PosixFileStore::Remove(const std::string& path) {
+  return Status(unlink(path.c_str()));
+}
+
+Result<FileInfo> PosixFileStore::Stat(const std::string& path) {
+  struct stat st {};
+  int result = stat(path.c_str(), &st);
+  return Info(result, st);
+}
+
+Result<FileInfo> PosixFileStore::LinkStat(const std::string& path) {
+  struct stat st {};
+  int result = lstat(path.c_str(), &st);
+  return Info(result, st);
+}
+
+Result<FileInfo> PosixFileStore::StatOpen(int fd) {
+  struct stat st {};
+  int result = fstat(fd, &st);
+  return Info(result, st);
+}
+
+Result<std::string> PosixFileStore::ReadLink(const std::string& path) {
+  std::string target(PATH_MAX, '\0');
+  ssize_t n = readlink(path.c_str(), target.data(), target.size());
+  if (n < 0) return {{}, errno};
+  if (static_cast<std::size_t>(n) >= target.size()) return {{}, ENAMETOOLONG};
+  target.resize(static_cast<std::size_t>(n));
+  return {target, 0};
+}
+
+Caller PosixFileStore::CurrentCaller() {
+  Caller caller{geteuid(), {getegid()}};
+  int count = getgroups(0, nullptr);
+  if (count > 0) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    count = getgroups(count, groups.data());
+    if (count > 0) {
+      groups.resize(static_cast<std::size_t>(count));
+      caller.groups.insert(caller.groups.end(), groups.begin(), groups.end());
+    }
+  }
+  return caller;
+}
+
+}  // namespace kelmor::storage

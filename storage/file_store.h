@@ -1,0 +1,89 @@
+// The file-system seam: the few calls picture files make, each reporting a
+// platform error number instead of raising, so that the failure table is
+// applied in one place and tests can inject faults.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kelmor::storage {
+
+enum class FileKind { kRegular, kDirectory, kSymlink, kOther };
+
+struct FileInfo {
+  FileKind kind = FileKind::kRegular;
+  mode_t mode = 0;  // permission bits (07777)
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+// The user and groups whose permission bits apply to us.
+struct Caller {
+  uid_t user = 0;
+  std::vector<gid_t> groups;
+};
+
+// A value, or the platform error number that prevented it (error != 0).
+template <typename T>
+struct Result {
+  T value{};
+  int error = 0;
+  bool ok() const { return error == 0; }
+};
+
+class FileStore {
+ public:
+  virtual ~FileStore() = default;
+
+  // Opens for reading without blocking on a pipe or taking a terminal.
+  virtual Result<int> OpenRead(const std::string& path) = 0;
+  // Creates a new file for writing; fails with EEXIST if the name is taken.
+  // The mode is masked by the process's umask.
+  virtual Result<int> CreateExclusive(const std::string& path, mode_t mode) = 0;
+  virtual Result<int> OpenDirectory(const std::string& path) = 0;
+  // At most `size` bytes; 0 at the end of the file.
+  virtual Result<std::size_t> Read(int fd, void* data, std::size_t size) = 0;
+  // At most `size` bytes; may write fewer.
+  virtual Result<std::size_t> Write(int fd, const void* data,
+                                    std::size_t size) = 0;
+  // The calls below return 0 or an error number.
+  virtual int Close(int fd) = 0;
+  virtual int Sync(int fd) = 0;
+  virtual int SetMode(int fd, mode_t mode) = 0;
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int Remove(const std::string& path) = 0;
+
+  // Follows symbolic links.
+  virtual Result<FileInfo> Stat(const std::string& path) = 0;
+  // Describes a symbolic link itself.
+  virtual Result<FileInfo> LinkStat(const std::string& path) = 0;
+  virtual Result<FileInfo> StatOpen(int fd) = 0;
+  virtual Result<std::string> ReadLink(const std::string& path) = 0;
+  virtual Caller CurrentCaller() = 0;
+};
+
+// The real file system through POSIX calls; interrupted calls are retried.
+class PosixFileStore : public FileStore {
+ public:
+  Result<int> OpenRead(const std::string& path) override;
+  Result<int> CreateExclusive(const std::string& path, mode_t mode) override;
+  Result<int> OpenDirectory(const std::string& path) override;
+  Result<std::size_t> Read(int fd, void* data, std::size_t size) override;
+  Result<std::size_t> Write(int fd, const void* data,
+                            std::size_t size) override;
+  int Close(int fd) override;
+  int Sync(int fd) override;
+  int SetMode(int fd, mode_t mode) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  Result<FileInfo> Stat(const std::string& path) override;
+  Result<FileInfo> LinkStat(const std::string& path) override;
+  Result<FileInfo> StatOpen(int fd) override;
+  Result<std::string> ReadLink(const std::string& path) override;
+  Caller CurrentCaller() override;
+};
+
+}  // namespace kelmor::storage

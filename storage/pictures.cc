@@ -1,0 +1,130 @@
+// Image blocks between screen and work buffer, picture files between work
+// buffer and disk.
+#include "storage/pictures.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "platform/failure.h"
+#include "platform/rounding.h"
+#include "storage/file_failures.h"
+#include "storage/file_names.h"
+#include "storage/file_replace.h"
+#include "storage/file_store.h"
+#include "storage/image_block.h"
+#include "storage/picture_file.h"
+
+namespace kelmor::storage {
+namespace {
+
+using platform::Failure;
+using platform::RoundHalfEven;
+
+// A picture file open for reading; closed when it goes out of scope.
+class PictureReader {
+ public:
+  PictureReader(FileStore& files, std::string path)
+      : files_(files), path_(std::move(path)) {
+    Result<int> fd = files_.OpenRead(path_);
+    if (!fd.ok()) RaiseFileFailure(files_, path_, fd.error, FileStep::kAccess);
+    fd_ = fd.value;
+  }
+  PictureReader(const PictureReader&) = delete;
+  PictureReader& operator=(const PictureReader&) = delete;
+  ~PictureReader() {
+    if (fd_ >= 0) files_.Close(fd_);
+  }
+
+  // A directory, pipe or device is no picture.
+  void RequireRegularFile() {
+    Result<FileInfo> info = files_.StatOpen(fd_);
+    if (!info.ok()) {
+      RaiseFileFailure(files_, path_, info.error, FileStep::kAccess);
+    }
+    if (info.value.kind != FileKind::kRegular) {
+      throw Failure(platform::kPathFileAccess);
+    }
+  }
+
+  // Reads until `size` bytes are in or the file ends; returns the count.
+  std::size_t ReadUpTo(std::uint8_t* data, std::size_t size) {
+    std::size_t total = 0;
+    while (total < size) {
+      Result<std::size_t> n = files_.Read(fd_, data + total, size - total);
+      if (!n.ok()) RaiseFileFailure(files_, path_, n.error, FileStep::kAccess);
+      if (n.value == 0) break;
+      total += n.value;
+    }
+    return total;
+  }
+
+ private:
+  FileStore& files_;
+  std::string path_;
+  int fd_ = -1;
+};
+
+void RefuseDeviceName(std::string_view name) {
+  if (IsDeviceName(name)) throw Failure(platform::kIllegalCall);
+}
+
+}  // namespace
+
+Pictures::Pictures(platform::Display& display, mouse::Mouse& mouse,
+                   WorkBuffer& buffer, FileStore& files,
+                   std::vector<std::string> data_dirs)
+    : display_(display),
+      mouse_(mouse),
+      buffer_(buffer),
+      files_(files),
+      data_dirs_(std::move(data_dirs)) {}
+
+void Pictures::CopyBlock(double x1, double y1, double x2, double y2) {
+  CopyImageBlock(display_.screen().graphics, buffer_, RoundHalfEven(x1),
+                 RoundHalfEven(y1), RoundHalfEven(x2), RoundHalfEven(y2));
+}
+
+void Pictures::DrawBlock(double x, double y) {
+  DrawImageBlock(buffer_, display_.screen().graphics, display_.clip(),
+                 RoundHalfEven(x), RoundHalfEven(y));
+}
+
+void Pictures::SavePicture(std::string_view name, Durability durability) {
+  RefuseDeviceName(name);
+  auto header = EncodePictureHeader(PictureHeader{});
+  ReplaceFile(files_, UpperCaseName(name), {header, buffer_},
+              durability == Durability::kUserPicture);
+}
+
+void Pictures::LoadPicture(std::string_view name) {
+  RefuseDeviceName(name);
+  PictureReader file(files_,
+                     LocatePicture(files_, UpperCaseName(name), data_dirs_));
+  file.RequireRegularFile();
+  std::array<std::uint8_t, kPictureHeaderSize> header{};
+  if (file.ReadUpTo(header.data(), header.size()) < header.size()) {
+    throw Failure(platform::kBadFileMode);
+  }
+  std::size_t length = DecodePictureHeader(header).length;
+  if (length > buffer_.size()) throw Failure(platform::kBadFileMode);
+  if (file.ReadUpTo(buffer_.data(), length) < length) {
+    throw Failure(platform::kBadFileMode);
+  }
+}
+
+void Pictures::StoreUndoPicture() {
+  mouse_.MouseHide();
+  CopyBlock(kCanvasLeft, kCanvasTop, kCanvasRight, kCanvasBottom);
+  mouse_.MouseShow();
+  SavePicture("OOPS.BSV");
+}
+
+void Pictures::TakeScratchCopy() {
+  mouse_.MouseHide();
+  CopyBlock(kCanvasLeft, kCanvasTop, kCanvasRight, kCanvasBottom);
+  mouse_.MouseShow();
+  SavePicture("UNDO.BSV");
+  LoadPicture("UNDO.BSV");
+}
+
+}  // namespace kelmor::storage

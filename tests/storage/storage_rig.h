@@ -1,0 +1,152 @@
+// Test rig for picture storage: a scratch directory made current for the
+// test, a display and mouse over a still pointer, and Pictures over a
+// fault-injecting file store.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mouse/driver.h"
+#include "mouse/mouse.h"
+#include "platform/display.h"
+#include "platform/failure.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "storage/pictures.h"
+#include "tests/storage/fault_file_store.h"
+
+namespace kelmor::storage {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A host whose pointer stays at (0,0) with no button down.
+class StillHost : public platform::Host {
+ public:
+  void Attach(const platform::FrameSource&) override {}
+  platform::PointerState ReadPointer() override { return {}; }
+  std::string PollKey() override { return {}; }
+  double Now() override { return 0; }
+  void Wait(double) override {}
+  void Present() override {}
+};
+
+// The number of the failure `action` raises, or 0 when it raises none.
+inline int FailureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::Failure& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+inline Bytes ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFileBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+// The names in the current directory.
+inline std::vector<std::string> DirectoryNames(const std::string& dir = ".") {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A fresh directory, current for the duration of the test.
+class ScratchDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir_ = std::filesystem::current_path();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "kelmor-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_dir_);
+    std::error_code ignored;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(dir_, ignored)) {
+      if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
+        std::filesystem::permissions(
+            entry.path(), std::filesystem::perms::owner_all,
+            std::filesystem::perm_options::add, ignored);
+      }
+    }
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path old_dir_;
+};
+
+// Everything Pictures needs, built on the heap (the screen is large).
+struct PicturesRig {
+  explicit PicturesRig(std::vector<std::string> data_dirs = {})
+      : pictures(display, mouse, buffer, files, std::move(data_dirs)) {
+    display.SetGraphicsScreen();
+    mouse.MouseShow();
+  }
+
+  // Pixel (x, y) of the graphics screen.
+  std::uint8_t& pixel(int x, int y) {
+    return screen
+        .graphics[static_cast<std::size_t>(y * platform::kScreenWidth + x)];
+  }
+  // Gives every pixel a colour from its position (and `seed`).
+  void PaintScreen(int seed) {
+    for (int y = 0; y < platform::kScreenHeight; ++y) {
+      for (int x = 0; x < platform::kScreenWidth; ++x) {
+        pixel(x, y) = static_cast<std::uint8_t>(x * 7 + y * 13 + seed);
+      }
+    }
+  }
+
+  platform::Screen screen;
+  platform::Display display{screen};
+  StillHost host;
+  mouse::Driver driver{host};
+  platform::Keyboard keyboard{host, display};
+  mouse::Mouse mouse{driver, display, keyboard};
+  WorkBuffer buffer{};
+  FaultFileStore files;
+  Pictures pictures;
+};
+
+// A picture file: header with length `length`, then `data`.
+inline Bytes PictureBytes(std::uint16_t length, const Bytes& data,
+                          std::uint8_t tag = 0xFD) {
+  Bytes file(7 + data.size());
+  file[0] = tag;
+  file[1] = 0x34;
+  file[2] = 0x12;
+  file[3] = 0x36;
+  file[5] = static_cast<std::uint8_t>(length & 0xFF);
+  file[6] = static_cast<std::uint8_t>(length >> 8);
+  std::copy(data.begin(), data.end(), file.begin() + 7);
+  return file;
+}
+
+}  // namespace kelmor::storage
