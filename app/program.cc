@@ -1,18 +1,26 @@
 // The program's state and services.
 #include "app/program.h"
 
-#include <utility>
+#include <string>
 
 namespace kelmor::app {
+namespace {
+
+std::vector<std::string> PathStrings(
+    const std::vector<std::filesystem::path>& paths) {
+  return {paths.begin(), paths.end()};
+}
+
+}  // namespace
 
 Program::Program(platform::Host& host_in,
-                 std::vector<std::filesystem::path> data_dirs)
+                 const std::vector<std::filesystem::path>& data_dirs)
     : host(host_in),
       display(screen_),
       keyboard(host_in, display),
       driver(host_in),
       mouse(driver, display, keyboard),
-      pictures(display, mouse, work_buffer, files, std::move(data_dirs)) {}
+      pictures(display, mouse, work_buffer, files, PathStrings(data_dirs)) {}
 
 bool Program::frame_complete() const {
   return !driver.hidden_for_drawing() && !display.line_open();

@@ -23,7 +23,8 @@ class Program : public platform::FrameSource {
  public:
   // `data_dirs`: where the shipped pictures are looked for after the current
   // directory.
-  Program(platform::Host& host, std::vector<std::filesystem::path> data_dirs);
+  Program(platform::Host& host,
+          const std::vector<std::filesystem::path>& data_dirs);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 

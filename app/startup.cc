@@ -39,7 +39,7 @@ void DrawStartScreen(Program& program) {
 void DrawScreen(Program& program) {
   program.pictures.LoadPicture("TOOL.ICO");
   program.pictures.DrawBlock(0, 0);
-  program.current_page = "0";
+  program.current_page.assign(1, '0');  // the first page
   program.pictures.LoadPicture(PageFileName(program.current_page));
   program.pictures.DrawBlock(50, 144);
   program.display.DrawBox(50, 0, 319, 135, kFrameColor);
@@ -58,7 +58,7 @@ void StartUp(Program& program) {
 
 int RunProgram(platform::Host& host,
                std::vector<std::filesystem::path> data_dirs) {
-  Program program(host, std::move(data_dirs));
+  Program program(host, data_dirs);
   host.Attach(program);
   try {
     StartUp(program);
