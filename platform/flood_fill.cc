@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/failure.h"
 
@@ -70,6 +71,43 @@ bool AnyDiffers(const std::uint8_t* p, int n, std::uint8_t colour) {
   return false;
 }
 
+// One bit per pixel of the clip's rows, set over every run once it has been
+// found. Finding such a run again changes nothing (it holds only the fill
+// colour and is not followed), so it is stepped over instead of scanned.
+class FoundRuns {
+ public:
+  FoundRuns(int top, int bottom)
+      : top_(top), bits_((bottom - top + 1) * kWordsPerRow, 0) {}
+
+  bool Has(int x, int y) const { return (Words(y)[x >> 6] >> (x & 63)) & 1; }
+
+  void Add(int left, int right, int y) {
+    std::uint64_t* words = Words(y);
+    const int first = left >> 6;
+    const int last = right >> 6;
+    const std::uint64_t head = ~0ull << (left & 63);
+    const std::uint64_t tail = ~0ull >> (63 - (right & 63));
+    if (first == last) {
+      words[first] |= head & tail;
+      return;
+    }
+    words[first] |= head;
+    for (int w = first + 1; w < last; ++w) words[w] = ~0ull;
+    words[last] |= tail;
+  }
+
+ private:
+  static constexpr int kWordsPerRow = (kScreenWidth + 63) / 64;
+
+  std::uint64_t* Words(int y) { return &bits_[(y - top_) * kWordsPerRow]; }
+  const std::uint64_t* Words(int y) const {
+    return &bits_[(y - top_) * kWordsPerRow];
+  }
+
+  int top_;
+  std::vector<std::uint64_t> bits_;
+};
+
 class Filler {
  public:
   Filler(std::uint8_t* pixels, const ClipRect& clip, std::uint8_t fill,
@@ -78,6 +116,7 @@ class Filler {
         clip_(clip),
         fill_(fill),
         border_(border),
+        found_(clip.top, clip.bottom),
         queue_(capacity) {}
 
   // (x, y) lies inside the clip and is not a border pixel.
@@ -86,6 +125,7 @@ class Filler {
     const int left = ExtendLeft(row, x);
     const int right = ExtendRight(row, x);
     std::memset(row + left, fill_, right - left + 1);
+    found_.Add(left, right, y);
     queue_.Push(left, right, y, -1);
     queue_.Push(left, right, y, +1);
     while (!queue_.empty()) ScanNextRow(queue_.Pop());
@@ -123,8 +163,13 @@ class Filler {
     std::uint8_t* row = Row(y);
     for (int x = parent.left; x <= parent.right; ++x) {
       if (row[x] == border_) continue;
+      if (found_.Has(x, y)) {
+        x = ExtendRight(row, x) + 1;
+        continue;
+      }
       const int left = ExtendLeft(row, x);
       const int right = ExtendRight(row, x);
+      found_.Add(left, right, y);
       if (FillRun(row, left, right)) {
         queue_.Push(left, right, y, parent.direction);
         if (left <= parent.left - 2) {
@@ -142,6 +187,7 @@ class Filler {
   ClipRect clip_;
   std::uint8_t fill_;
   std::uint8_t border_;
+  FoundRuns found_;
   RunQueue queue_;
 };
 
