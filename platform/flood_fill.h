@@ -19,13 +19,13 @@ struct SpanFillStats {
 //
 // Why: a row of width w holds at most ceil(w / 2) maximal runs of non-border
 // pixels, since two runs are parted by at least one border pixel. A run is
-// filled when it is found, so it is followed (queued) only the first time it
-// is found: any later finding sees only the fill colour and stops. Following
-// a run queues it once in its own direction, plus once in the opposite
-// direction for each end where it sticks out beyond its parent, at most
-// three entries; the start run queues two. Border pixels never change, so
-// the maximal runs stay what they were, and a run that already held only the
-// fill colour is never followed at all.
+// always found whole (no part of it is filled before its first finding) and
+// is filled at once, so only its first finding follows it: a later one sees
+// only the fill colour (or, when the border is the fill colour, border
+// pixels) and goes no further, and a run that held only the fill colour
+// before is never followed. Following a run queues it once in its own
+// direction and once in the opposite direction for each end that sticks out
+// beyond its parent: at most three entries. The start run queues two.
 std::size_t SpanFillQueueBound(const ClipRect& clip);
 
 // Fills the region around (x, y) bounded by `border` and the clip rectangle

@@ -127,6 +127,23 @@ TEST(SpanFill, AdversarialPatternsFillLikeTheReferenceWithinTheBound) {
   }
 }
 
+TEST(SpanFill, ABorderInTheFillColourFillsLikeTheReference) {
+  // Filled pixels then look like border pixels to the rest of the fill.
+  for (Pattern& pattern : AdversarialPatterns()) {
+    SCOPED_TRACE(pattern.name);
+    Picture& p = pattern.picture;
+    At(p, pattern.x, pattern.y) = 0;
+    Picture expected = p;
+    ReferenceFill(expected, pattern.clip, pattern.x, pattern.y, kBorder,
+                  kBorder);
+    const SpanFillStats stats =
+        SpanFill(p, pattern.clip, pattern.x, pattern.y, kBorder, kBorder,
+                 SpanFillQueueBound(pattern.clip));
+    EXPECT_EQ(p, expected);
+    EXPECT_LE(stats.pushes, SpanFillQueueBound(pattern.clip));
+  }
+}
+
 TEST(SpanFill, RandomPicturesAndClipsFillLikeTheReference) {
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
