@@ -2,11 +2,9 @@
 # The code page 865 8 x 8 font is the code page 437 repertoire but for three
 # glyphs; it has no Unicode table of its own, so console-data's code page 437
 # table is used, corrected by data/cp865.sfm for the three that differ.
-set(KELMOR_FONT /usr/share/consolefonts/cp865-8x8.psf.gz CACHE FILEPATH
-    "8 x 8 PSF1 console font for the glyphs")
+set(KELMOR_FONT /usr/share/consolefonts/cp865-8x8.psf.gz)
 set(KELMOR_FONT_TABLES /usr/share/consoletrans/cp437.sfm.gz
-    ${CMAKE_SOURCE_DIR}/data/cp865.sfm CACHE STRING
-    "Unicode tables for the font's glyphs, read in order")
+    ${CMAKE_SOURCE_DIR}/data/cp865.sfm)
 
 foreach(input ${KELMOR_FONT} ${KELMOR_FONT_TABLES})
   if(NOT EXISTS ${input})
