@@ -32,6 +32,8 @@ class Display {
   // True while the current text row holds output whose line was not ended.
   bool line_open() const { return line_open_; }
   int cursor_row() const { return cursor_row_; }
+  // One past the last column while the row is full and the next character
+  // has not yet moved on to the next row.
   int cursor_column() const { return cursor_column_; }
   int text_top() const { return text_top_; }
   int text_bottom() const { return text_bottom_; }
@@ -43,6 +45,10 @@ class Display {
   void PrintText(std::string_view text, bool end_line);
   void PrintNumber(double value, bool end_line);
   void EndLine();
+  // Takes back the cell before the cursor (from column 1, the last cell of
+  // the row above, if that is a text row) and clears it: the echo of a
+  // character removed at a line prompt.
+  void EraseBack();
   void ClearTextRows();
   void ClearClipArea();
 
@@ -63,6 +69,8 @@ class Display {
 
  private:
   void RequireGraphics() const;
+  void PrintItem(std::string_view item);
+  void PutChar(unsigned char code);
   void PutCell(int row, int column, unsigned char code);
   void ScrollTextRows();
   void ClearRow(int row);

@@ -27,6 +27,9 @@ class Keyboard {
   std::string ReadLine(std::string_view prompt);
 
  private:
+  // Reads keys with echo until Enter and returns the typed line.
+  std::string TypeLine();
+
   Host& host_;
   Display& display_;
 };

@@ -1,0 +1,67 @@
+// The number format of printed numbers.
+#include "platform/number_format.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmor::platform {
+namespace {
+
+struct Case {
+  double value;
+  const char* text;
+};
+
+TEST(FormatNumber, SignDigitsAndOneSpace) {
+  for (Case c : {Case{5, " 5 "},
+                 {-3, "-3 "},
+                 {0, " 0 "},
+                 {-0.0, " 0 "},
+                 {217, " 217 "},
+                 {-51, "-51 "},
+                 {12.5, " 12.5 "},
+                 {-12.5, "-12.5 "},
+                 {0.5, " .5 "},
+                 {-0.5, "-.5 "},
+                 {267.5, " 267.5 "},
+                 {0.25, " .25 "}}) {
+    EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+  }
+}
+
+TEST(FormatNumber, WholeValuesShowAllTheirDigits) {
+  for (Case c : {Case{58884, " 58884 "},
+                 {16777217, " 16777217 "},
+                 {-123456789, "-123456789 "},
+                 {2147483647, " 2147483647 "},
+                 {1e15, " 1000000000000000 "}}) {
+    EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+  }
+}
+
+TEST(FormatNumber, RealsShowAtMostSevenSignificantDigitsOfTheFloat) {
+  for (Case c : {Case{1.0f / 3.0f, " .3333333 "},
+                 {2.0f / 3.0f, " .6666667 "},
+                 {0.1f, " .1 "},
+                 {-0.1f, "-.1 "},
+                 {1234.5678f, " 1234.568 "},
+                 {123456.7f, " 123456.7 "},
+                 {1234567.5f, " 1234568 "},
+                 {0.001f, " .001 "},
+                 {0.00012345678, " .0001234568 "},
+                 {99.99999f, " 99.99999 "},
+                 {0.999999999, " 1 "}}) {
+    EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+  }
+}
+
+TEST(FormatNumber, TrailingZerosAreDropped) {
+  for (Case c : {Case{1.5, " 1.5 "},
+                 {100.25, " 100.25 "},
+                 {10.5, " 10.5 "},
+                 {-0.125, "-.125 "}}) {
+    EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace kelmor::platform
