@@ -27,6 +27,7 @@ TrapOutcome Trap(int number, const std::string& file_name) {
   program.display.SetGraphicsScreen();
   program.display.SetTextRows(24, 25);
   program.file_name = file_name;
+  program.mouse.MouseShow();
   // Struck inside a tool that had narrowed the clip and hidden the cursor.
   program.display.SetClip(51, 1, 318, 134);
   program.mouse.MouseHide();
@@ -88,18 +89,20 @@ TEST(ErrorTrap, OnlyIllegalCallShowsTheCursorAgain) {
   EXPECT_FALSE(Trap(61, "").cursor_shown);
 }
 
-TEST(ErrorTrap, UnrecoverableFailureShowsItsNumberBeforeTheExit) {
+TEST(ErrorTrap, UnrecoverableFailureShowsItsNumberUntilTheKey) {
   auto events = std::get<std::vector<platform::script::Event>>(
-      platform::script::ParseScript("0 text before-key.txt\n1 key a\n"));
-  (void)events;
-  // The message stands on the status line while the key is awaited.
-  Session session("1 key a\n2 mouse 200 50\n3 press left\n4 release left\n"
-                  "30 end\n");
-  Program& program = session.program();
-  program.display.PrintText("Unrecoverable Error Number ", false);
-  program.display.PrintNumber(6, true);
-  EXPECT_EQ(RowText(program.screen(), 24).substr(0, 29),
-            "Unrecoverable Error Number  6");
+      platform::script::ParseScript("0 text shown.txt\n0.5 key a\n"));
+  platform::script::ScriptHost host(std::move(events));
+  Program program(host, {});
+  host.Attach(program);
+  program.display.SetGraphicsScreen();
+  program.display.SetTextRows(24, 25);
+  EXPECT_THROW(ErrorTrap(program, 6), platform::ExitProgram);
+  std::ifstream dump("shown.txt");
+  std::string row;
+  for (int i = 0; i < 24; ++i) std::getline(dump, row);
+  EXPECT_EQ(row.substr(0, 30), "Unrecoverable Error Number  6 ");
+  std::filesystem::remove("shown.txt");
 }
 
 TEST(ErrorTrap, CapitalsOnlyForLetters) {

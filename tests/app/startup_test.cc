@@ -53,7 +53,7 @@ TEST(StartUp, MissingToolboxIsReportedAndNothingIsDrawn) {
   EXPECT_EQ(after_key.Pixel(55, 150), 0);  // no strip, and no page turned
 }
 
-TEST(StatusLines, ShowTheCanvasPosition) {
+TEST(PositionReadout, ShowTheCanvasPosition) {
   struct Case {
     int x, y;
     const char* shown;
@@ -68,7 +68,7 @@ TEST(StatusLines, ShowTheCanvasPosition) {
   }
 }
 
-TEST(StatusLines, ClearedOffTheCanvas) {
+TEST(PositionReadout, ClearedOffTheCanvas) {
   Session session("1 key a\n5 mouse 300 60\n6 mouse 300 140\n10 end\n");
   EXPECT_EQ(session.Row(24), "");
   EXPECT_EQ(session.program().display.cursor_row(), 24);
