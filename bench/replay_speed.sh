@@ -4,7 +4,7 @@
 # usage: bench/replay_speed.sh [path/to/kelmor]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-kelmor=${1:-$root/build/kelmor}
+kelmor=$(realpath "${1:-$root/build/kelmor}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
