@@ -88,7 +88,9 @@ TEST(MainLoop, BoundaryPointsAndOtherButtonsStartNothing) {
     const char* button;
   };
   // On the bounds of the canvas, the toolbox rows and columns, the strip.
-  for (Case c : {Case{100, 0, "left"}, {100, 135, "left"}, {638, 60, "left"},
+  for (Case c : {Case{100, 0, "left"}, {100, 135, "left"}, {100, 60, "left"},
+                 {638, 60, "left"}, {20, 38, "left"}, {20, 57, "left"},
+                 {20, 76, "left"}, {50, 95, "left"},
                  {38, 10, "left"}, {20, 19, "left"}, {20, 0, "left"},
                  {20, 113, "left"}, {120, 150, "left"}, {110, 163, "left"},
                  {20, 10, "right"}, {200, 60, "right"}, {110, 150, "right"},

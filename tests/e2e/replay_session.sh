@@ -40,3 +40,17 @@ case "$header" in
   *) fail "OOPS.BSV header: $header" ;;
 esac
 echo "replay session: ok"
+
+# Refusals: a malformed script names its line; unknown options print usage.
+printf '0 key Enter\n5 mouse 700 10\n' > bad.txt
+set +e
+"$kelmor" --replay bad.txt 2> bad.err; bad=$?
+"$kelmor" --bogus 2> usage.err; usage=$?
+"$kelmor" --help > help.out; help=$?
+set -e
+[ "$bad" -eq 2 ] || fail "malformed script: exit $bad"
+grep -q 'bad.txt:2:' bad.err || fail "malformed script message: $(cat bad.err)"
+[ "$usage" -eq 2 ] || fail "unknown option: exit $usage"
+grep -q 'usage: kelmor' usage.err || fail "no usage line: $(cat usage.err)"
+[ "$help" -eq 0 ] && grep -q -- '--replay' help.out || fail "--help"
+echo "refusals: ok"
