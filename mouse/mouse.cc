@@ -1,7 +1,6 @@
 // The mouse operations over the driver call.
 #include "mouse/mouse.h"
 
-
 namespace kelmor::mouse {
 namespace {
 
@@ -28,30 +27,20 @@ void Mouse::MouseCall(MouseRegs& regs) {
   regs = {out.ax, out.bx, out.cx, out.dx};
 }
 
-void Mouse::MouseShow() {
-  regs_[0] = kFunctionShow;
+void Mouse::Call(std::int16_t function) {
+  regs_[0] = function;
   MouseCall(regs_);
 }
 
-void Mouse::MouseHide() {
-  regs_[0] = kFunctionHide;
-  MouseCall(regs_);
-}
+void Mouse::MouseShow() { Call(kFunctionShow); }
 
-void Mouse::MouseStatus() {
-  regs_[0] = kFunctionStatus;
-  MouseCall(regs_);
-}
+void Mouse::MouseHide() { Call(kFunctionHide); }
 
-void Mouse::MouseEnable() {
-  regs_[0] = kFunctionEnable;
-  MouseCall(regs_);
-}
+void Mouse::MouseStatus() { Call(kFunctionStatus); }
 
-void Mouse::MouseDisable() {
-  regs_[0] = kFunctionDisable;
-  MouseCall(regs_);
-}
+void Mouse::MouseEnable() { Call(kFunctionEnable); }
+
+void Mouse::MouseDisable() { Call(kFunctionDisable); }
 
 float Mouse::MouseButtons() {
   MouseStatus();

@@ -43,6 +43,9 @@ class Mouse {
   const MouseRegs& regs() const { return regs_; }
 
  private:
+  // Sets cell 1 to the driver function and makes one driver call.
+  void Call(std::int16_t function);
+
   Driver& driver_;
   platform::Display& display_;
   platform::Keyboard& keyboard_;

@@ -11,9 +11,13 @@ void Display::RequireGraphics() const {
   if (!graphics_mode()) throw Failure(kIllegalCall);
 }
 
-void Display::SetGraphicsScreen() {
-  screen_.mode = ScreenMode::kGraphics;
-  screen_.graphics.fill(0);
+void Display::EnterScreen(ScreenMode mode) {
+  screen_.mode = mode;
+  if (mode == ScreenMode::kGraphics) {
+    screen_.graphics.fill(0);
+  } else {
+    screen_.text.fill(0);
+  }
   screen_.cells.fill(0);
   clip_ = ClipRect{};
   text_top_ = 1;
@@ -23,16 +27,8 @@ void Display::SetGraphicsScreen() {
   line_open_ = false;
 }
 
-void Display::SetTextScreen() {
-  screen_.mode = ScreenMode::kText;
-  screen_.text.fill(0);
-  screen_.cells.fill(0);
-  clip_ = ClipRect{};
-  text_top_ = 1;
-  text_bottom_ = kTextRowCount;
-  cursor_row_ = 1;
-  cursor_column_ = 1;
-  line_open_ = false;
-}
+void Display::SetGraphicsScreen() { EnterScreen(ScreenMode::kGraphics); }
+
+void Display::SetTextScreen() { EnterScreen(ScreenMode::kText); }
 
 }  // namespace kelmor::platform

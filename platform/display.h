@@ -68,6 +68,8 @@ class Display {
   void FloodFill(double x, double y, double fill, double border);
 
  private:
+  // Switches to `mode`, cleared, with its whole grid as text rows.
+  void EnterScreen(ScreenMode mode);
   void RequireGraphics() const;
   void PrintItem(std::string_view item);
   void PutChar(unsigned char code);
