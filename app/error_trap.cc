@@ -15,8 +15,8 @@ namespace {
 // File failures that leave the picture on the canvas worth keeping: the user
 // is told and goes on instead of losing it.
 constexpr std::array kRecoverableFileFailures = {
-    platform::kBadFileMode,  platform::kDiskFull,
-    platform::kTooManyFiles, platform::kPermissionDenied,
+    platform::kBadFileMode,    platform::kDiskFull,
+    platform::kTooManyFiles,   platform::kPermissionDenied,
     platform::kPathFileAccess, platform::kPathNotFound};
 
 std::string InCapitals(std::string text) {

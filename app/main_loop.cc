@@ -1,6 +1,8 @@
 // The main loop.
 #include "app/main_loop.h"
 
+#include <utility>
+
 #include "app/color_pages.h"
 #include "app/error_trap.h"
 #include "app/pencil.h"
@@ -31,9 +33,10 @@ void MainPass(Program& program) {
   }
 }
 
-void MainLoop(Program& program) {
+void MainLoop(Program& program, void (*first)(Program&)) {
   for (;;) {
     try {
+      if (first) std::exchange(first, nullptr)(program);
       for (;;) MainPass(program);
     } catch (const platform::Failure& failure) {
       ErrorTrap(program, failure.number());

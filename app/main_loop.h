@@ -8,8 +8,8 @@ class Program;
 // One pass: canvas, toolbox, swatches, page arrows, in that order.
 void MainPass(Program& program);
 
-// Runs passes until the program ends; every failure goes to the error trap,
-// after which a new pass begins.
-[[noreturn]] void MainLoop(Program& program);
+// Runs `first` (when given), then passes until the program ends; every
+// failure goes to the error trap, after which a new pass begins.
+[[noreturn]] void MainLoop(Program& program, void (*first)(Program&) = nullptr);
 
 }  // namespace kelmor::app

@@ -40,9 +40,10 @@ class Program : public platform::FrameSource {
   bool frame_complete() const override;
 
   // Program-wide state.
-  float current_color = 0;    // a whole colour index 0..255
-  std::string current_page;   // "" before start-up draws the strip, then "0".."F"
-  std::string file_name;      // as last typed at a save or load prompt
+  float current_color = 0;  // a whole colour index 0..255
+  std::string
+      current_page;       // "" before start-up draws the strip, then "0".."F"
+  std::string file_name;  // as last typed at a save or load prompt
   std::int16_t error_number = 0;
   storage::WorkBuffer work_buffer{};
 

@@ -6,9 +6,18 @@
 namespace kelmor::app {
 
 bool PointerIn(Program& program, const Region& region) {
-  return region.left < program.ReadColumn() &&
-         program.ReadColumn() < region.right &&
-         region.top < program.ReadRow() && program.ReadRow() < region.bottom;
+  // Every condition is read, also after one has failed.
+  bool right_of_left = region.left < program.ReadColumn();
+  bool left_of_right = program.ReadColumn() < region.right;
+  bool below_top = region.top < program.ReadRow();
+  bool above_bottom = program.ReadRow() < region.bottom;
+  return right_of_left && left_of_right && below_top && above_bottom;
+}
+
+bool RowHolds(Program& program, const RowBounds& row) {
+  bool below_top = row.top < program.ReadRow();
+  bool above_bottom = program.ReadRow() < row.bottom;
+  return below_top && above_bottom;
 }
 
 }  // namespace kelmor::app

@@ -26,10 +26,12 @@ inline constexpr float kToolboxDivide = 19;
 struct RowBounds {
   float top, bottom;
 };
-inline constexpr std::array<RowBounds, 6> kToolboxRows = {{
-    {0, 19}, {19, 38}, {38, 57}, {57, 76}, {76, 95}, {95, 113}}};
+inline constexpr std::array<RowBounds, 6> kToolboxRows = {
+    {{0, 19}, {19, 38}, {38, 57}, {57, 76}, {76, 95}, {95, 113}}};
 
 // Reads x, x, y, y in that order, one reading per condition.
 bool PointerIn(Program& program, const Region& region);
+// Reads y twice, for the upper and for the lower bound.
+bool RowHolds(Program& program, const RowBounds& row);
 
 }  // namespace kelmor::app

@@ -4,10 +4,8 @@
 #include <utility>
 
 #include "app/color_pages.h"
-#include "app/error_trap.h"
 #include "app/main_loop.h"
 #include "app/program.h"
-#include "platform/failure.h"
 
 namespace kelmor::app {
 namespace {
@@ -25,7 +23,8 @@ void PrintWelcome(Program& program) {
   display.PrintText("Press any key to begin.", true);
 }
 
-// Steps 4 to 7: from here on every failure goes to the error trap.
+// Steps 4 to 7, under the error trap: after a failure the main loop goes
+// on without the steps that were left.
 void DrawStartScreen(Program& program) {
   program.display.SetGraphicsScreen();
   program.display.SetTextRows(kStatusTop, kStatusBottom);
@@ -48,12 +47,7 @@ void DrawScreen(Program& program) {
 void StartUp(Program& program) {
   PrintWelcome(program);
   program.keyboard.WaitKey();
-  try {
-    DrawStartScreen(program);
-  } catch (const platform::Failure& failure) {
-    ErrorTrap(program, failure.number());
-  }
-  MainLoop(program);
+  MainLoop(program, DrawStartScreen);
 }
 
 int RunProgram(platform::Host& host,

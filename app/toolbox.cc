@@ -16,9 +16,7 @@ Ending NotYetBuilt(Program&) { return Ending::kReturnToPass; }
 Ending WalkColumn(Program& program,
                   const std::array<ToolOperation, 6>& column) {
   for (std::size_t row = 0; row < kToolboxRows.size(); ++row) {
-    const RowBounds& bounds = kToolboxRows[row];
-    if (bounds.top < program.ReadRow() && program.ReadRow() < bounds.bottom &&
-        program.LeftButton()) {
+    if (RowHolds(program, kToolboxRows[row]) && program.LeftButton()) {
       if (column[row](program) == Ending::kRestartLoop) {
         return Ending::kRestartLoop;
       }
