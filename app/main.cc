@@ -1,6 +1,7 @@
 // Program entry: the command line, the host, and the run.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -9,6 +10,9 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "platform/script/script_host.h"
+#ifdef KELMOR_HAVE_DESKTOP
+#include "platform/sdl/desktop_host.h"
+#endif
 
 namespace {
 
@@ -44,6 +48,28 @@ int Replay(const std::string& path) {
   }
 }
 
+int Desktop(const kelmor::app::Options& options) {
+#ifdef KELMOR_HAVE_DESKTOP
+  kelmor::platform::sdl::DesktopOptions desktop;
+  desktop.square_pixels = options.square_pixels;
+  desktop.scale = options.scale.value_or(0);
+  if (options.record) desktop.record = *options.record;
+  std::unique_ptr<kelmor::platform::Host> host;
+  try {
+    host = kelmor::platform::sdl::MakeDesktopHost(desktop);
+  } catch (const std::exception& error) {
+    std::cerr << "kelmor: " << error.what() << "\n";
+    return 1;
+  }
+  return kelmor::app::RunProgram(*host, DataDirectories());
+#else
+  (void)options;
+  std::cerr << "kelmor: this build has no desktop window; --replay SCRIPT "
+               "needs no display\n";
+  return 1;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +86,5 @@ int main(int argc, char** argv) {
       break;
   }
   if (options.replay) return Replay(*options.replay);
-  std::cerr << "kelmor: this build has no desktop window; --replay SCRIPT "
-               "needs no display\n";
-  return 1;
+  return Desktop(options);
 }
