@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -14,6 +13,7 @@
 
 #include "platform/sdl/frame.h"
 #include "platform/sdl/key_mapping.h"
+#include "platform/sdl/pointer_tracker.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/recorder.h"
 #include "platform/sdl/screenshot.h"
@@ -29,10 +29,6 @@ constexpr double kPumpInterval = 2;
 // or key poll may sleep until the next window event.
 constexpr double kIdleAfter = 200;
 constexpr int kIdleSleep = 20;
-
-bool SamePointer(const PointerState& a, const PointerState& b) {
-  return a.x == b.x && a.y == b.y && a.buttons == b.buttons;
-}
 
 int ButtonBit(Uint8 button) {
   switch (button) {
@@ -66,7 +62,7 @@ class DesktopHost final : public Host {
   void Handle(const SDL_Event& event);
   void HandleWindow(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
-  void MovePointer(int x, int y, int buttons);
+  DriverPoint Map(int x, int y) const { return WindowToDriver(x, y, view_); }
   void PushKey(const std::string& code);
   std::optional<CursorSpot> Cursor() const;
   bool FrameOutstanding() const;
@@ -82,15 +78,11 @@ class DesktopHost final : public Host {
   const FrameSource* source_ = nullptr;
   double frame_interval_;
   ViewRect view_;  // the picture's place in window coordinates
-  PointerState pointer_{kDriverWidth / 2, kDriverHeight / 2, 0};
+  PointerTracker pointer_{{kDriverWidth / 2, kDriverHeight / 2, 0}};
   std::deque<std::string> keys_;
   double next_pump_ = 0;
   double next_frame_ = 0;
   double last_input_ = 0;
-  // What the window shows now.
-  Screen shown_;
-  std::optional<CursorSpot> shown_cursor_;
-  bool shown_stale_ = true;
   bool quit_pending_ = false;
   bool quit_thrown_ = false;
 };
@@ -112,7 +104,11 @@ DesktopHost::DesktopHost(const DesktopOptions& options)
                                options.record->string());
     }
     recorder_.emplace(record_file_);
-    recorder_->Pointer(0, PointerState{-1, -1, 0}, pointer_);
+    recorder_->Pointer(0, PointerState{-1, -1, 0}, pointer_.state());
+    pointer_.set_listener([this](double ms, const PointerState& before,
+                                 const PointerState& after) {
+      recorder_->Pointer(ms, before, after);
+    });
   }
 }
 
@@ -128,7 +124,7 @@ double DesktopHost::Now() {
 
 PointerState DesktopHost::ReadPointer() {
   Service(false);
-  return pointer_;
+  return pointer_.state();
 }
 
 std::string DesktopHost::PollKey() {
@@ -149,13 +145,14 @@ void DesktopHost::Service(bool key_poll) {
     next_pump_ = now + kPumpInterval;
     Pump();
   }
+  if (pointer_.holding()) pointer_.Update(now);
   if (now < next_frame_ || !source_) return;
   if (!key_poll && !source_->frame_complete()) return;
   next_frame_ = now + frame_interval_;
   if (FrameOutstanding()) {
     Show();
-  } else if (now - last_input_ >= kIdleAfter && pointer_.buttons == 0 &&
-             keys_.empty()) {
+  } else if (now - last_input_ >= kIdleAfter && pointer_.state().buttons == 0 &&
+             !pointer_.holding() && keys_.empty()) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kIdleSleep)) Handle(event);
     Pump();
@@ -167,6 +164,7 @@ void DesktopHost::Wait(double ms) {
   for (;;) {
     Pump();
     const double now = Now();
+    if (pointer_.holding()) pointer_.Update(now);
     if (source_ && now >= next_frame_ && source_->frame_complete()) {
       next_frame_ = now + frame_interval_;
       if (FrameOutstanding()) Show();
@@ -214,17 +212,22 @@ void DesktopHost::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       HandleWindow(event.window);
       break;
-    case SDL_MOUSEMOTION:
-      MovePointer(event.motion.x, event.motion.y, pointer_.buttons);
+    case SDL_MOUSEMOTION: {
+      last_input_ = Now();
+      const DriverPoint point = Map(event.motion.x, event.motion.y);
+      pointer_.Move(point.x, point.y, last_input_);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
-      MovePointer(event.button.x, event.button.y,
-                  pointer_.buttons | ButtonBit(event.button.button));
+    case SDL_MOUSEBUTTONUP: {
+      last_input_ = Now();
+      const DriverPoint point = Map(event.button.x, event.button.y);
+      pointer_.Move(point.x, point.y, last_input_);
+      if (const int bit = ButtonBit(event.button.button)) {
+        pointer_.Button(bit, event.type == SDL_MOUSEBUTTONDOWN, last_input_);
+      }
       break;
-    case SDL_MOUSEBUTTONUP:
-      MovePointer(event.button.x, event.button.y,
-                  pointer_.buttons & ~ButtonBit(event.button.button));
-      break;
+    }
     case SDL_KEYDOWN:
       HandleKey(event.key);
       break;
@@ -250,7 +253,7 @@ void DesktopHost::HandleWindow(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-      shown_stale_ = true;
+      presenter_.Invalidate();
       next_frame_ = 0;
       break;
     default:
@@ -277,15 +280,6 @@ void DesktopHost::HandleKey(const SDL_KeyboardEvent& event) {
   }
 }
 
-void DesktopHost::MovePointer(int x, int y, int buttons) {
-  last_input_ = Now();
-  const DriverPoint point = WindowToDriver(x, y, view_);
-  const PointerState next{point.x, point.y, buttons};
-  if (SamePointer(next, pointer_)) return;
-  if (recorder_) recorder_->Pointer(last_input_, pointer_, next);
-  pointer_ = next;
-}
-
 void DesktopHost::PushKey(const std::string& code) {
   keys_.push_back(code);
   if (recorder_) recorder_->Key(Now(), code);
@@ -293,36 +287,21 @@ void DesktopHost::PushKey(const std::string& code) {
 
 std::optional<CursorSpot> DesktopHost::Cursor() const {
   if (!source_->cursor_shown()) return std::nullopt;
-  return CursorSpotFor(pointer_);
+  return CursorSpotFor(pointer_.state());
 }
 
 bool DesktopHost::FrameOutstanding() const {
-  const Screen& screen = source_->screen();
-  return shown_stale_ || screen.mode != shown_.mode ||
-         Cursor() != shown_cursor_ ||
-         std::memcmp(screen.pixels(), shown_.pixels(),
-                     screen.pixel_width() * kScreenHeight) != 0;
+  return presenter_.Outstanding(source_->screen(), Cursor());
 }
 
-void DesktopHost::Show() {
-  const Screen& screen = source_->screen();
-  shown_.mode = screen.mode;
-  if (screen.mode == ScreenMode::kGraphics) {
-    shown_.graphics = screen.graphics;
-  } else {
-    shown_.text = screen.text;
-  }
-  shown_cursor_ = Cursor();
-  shown_stale_ = false;
-  presenter_.Show(shown_, shown_cursor_);
-}
+void DesktopHost::Show() { presenter_.Show(source_->screen(), Cursor()); }
 
 void DesktopHost::TakeScreenshot() {
   if (!source_) return;
   try {
     const ScreenshotFiles files =
         NextScreenshotFiles(std::filesystem::current_path());
-    WriteScreenshots(shown_, four_by_three_, files);
+    WriteScreenshots(presenter_.shown(), four_by_three_, files);
     std::cout << "Screenshot saved: " << files.indexed.filename().string()
               << " and " << files.scaled.filename().string() << std::endl;
     if (recorder_) recorder_->Snap(Now(), files.indexed.filename().string());

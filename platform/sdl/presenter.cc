@@ -2,6 +2,7 @@
 #include "platform/sdl/presenter.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/sdl/view_mapping.h"
 
@@ -45,7 +46,27 @@ SDL_Texture* Presenter::Enlarged(int width, int height) {
   return enlarged_.get();
 }
 
+bool Presenter::Outstanding(const Screen& screen,
+                            std::optional<CursorSpot> cursor) const {
+  return stale_ || screen.mode != shown_.mode || cursor != shown_cursor_ ||
+         std::memcmp(screen.pixels(), shown_.pixels(),
+                     screen.pixel_width() * kScreenHeight) != 0;
+}
+
 void Presenter::Show(const Screen& screen, std::optional<CursorSpot> cursor) {
+  shown_.mode = screen.mode;
+  if (screen.mode == ScreenMode::kGraphics) {
+    shown_.graphics = screen.graphics;
+  } else {
+    shown_.text = screen.text;
+  }
+  shown_cursor_ = cursor;
+  stale_ = false;
+  Draw(cursor);
+}
+
+void Presenter::Draw(std::optional<CursorSpot> cursor) {
+  const Screen& screen = shown_;
   const int width = screen.pixel_width();
   SDL_Texture* source = Source(width);
   void* pixels = nullptr;

@@ -19,6 +19,13 @@ class Presenter {
 
   // Shows the screen now, with the arrow at `cursor` unless there is none.
   void Show(const Screen& screen, std::optional<CursorSpot> cursor);
+  // True when the window does not show this screen and cursor.
+  bool Outstanding(const Screen& screen,
+                   std::optional<CursorSpot> cursor) const;
+  // The window must be drawn again (resized, uncovered).
+  void Invalidate() { stale_ = true; }
+  // The screen as last shown.
+  const Screen& shown() const { return shown_; }
 
  private:
   struct TextureDeleter {
@@ -26,6 +33,7 @@ class Presenter {
   };
   using Texture = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
+  void Draw(std::optional<CursorSpot> cursor);
   SDL_Texture* Source(int width);
   SDL_Texture* Enlarged(int width, int height);
   Texture Make(int width, int height, int access, SDL_ScaleMode scale_mode);
@@ -37,6 +45,9 @@ class Presenter {
   Texture enlarged_;
   int enlarged_width_ = 0;
   int enlarged_height_ = 0;
+  Screen shown_;
+  std::optional<CursorSpot> shown_cursor_;
+  bool stale_ = true;
 };
 
 }  // namespace kelmor::platform::sdl

@@ -1,6 +1,7 @@
 // Window set-up.
 #include "platform/sdl/window.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,12 +44,32 @@ int DefaultScale(bool four_by_three) {
   return 1;
 }
 
+// SDL falls back to drivers that show nothing when there is no display;
+// they are taken only when asked for by name.
+bool ShowsNothing() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!driver || asked) return false;
+  const std::string_view name = driver;
+  return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
 }  // namespace
 
 Window::Window(const DesktopOptions& options) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    Fail("no display to open the window on");
+  }
   SetHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     Fail("no display to open the window on, or SDL cannot start");
+  }
+  if (ShowsNothing()) {
+    SDL_Quit();
+    SDL_SetError("no display: SDL found only its invisible video driver");
+    Fail("no display to open the window on");
   }
   const bool four_by_three = !options.square_pixels;
   const int scale =
