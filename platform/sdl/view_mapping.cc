@@ -46,8 +46,8 @@ DriverPoint WindowToDriver(int x, int y, const ViewRect& view) {
 
 Prescale PrescaleFor(int source_width, int source_height,
                      const ViewRect& view) {
-  return {std::max(1, view.width / source_width),
-          std::max(1, view.height / source_height)};
+  return {std::max(1, (view.width + source_width - 1) / source_width),
+          std::max(1, (view.height + source_height - 1) / source_height)};
 }
 
 ViewRect WindowForScale(int scale, bool four_by_three) {

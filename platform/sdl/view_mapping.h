@@ -32,8 +32,9 @@ ViewRect FitPicture(int window_width, int window_height, bool four_by_three);
 DriverPoint WindowToDriver(int x, int y, const ViewRect& view);
 
 // The whole factors by which the picture is enlarged with sharp pixel edges
-// before it is scaled smoothly to the view: the largest that do not exceed
-// the view, at least 1.
+// before it is scaled smoothly down to the view: the smallest that reach the
+// view, so that an edge between two pixels blends over one window pixel at
+// most.
 struct Prescale {
   int x = 1;
   int y = 1;
