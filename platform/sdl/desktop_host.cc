@@ -28,7 +28,7 @@ constexpr double kPumpInterval = 2;
 // After this long without input, with the last frame out, a status request
 // or key poll may sleep until the next window event.
 constexpr double kIdleAfter = 200;
-constexpr int kIdleSleep = 20;
+constexpr int kIdleSleep = 50;
 
 int ButtonBit(Uint8 button) {
   switch (button) {
@@ -154,8 +154,11 @@ void DesktopHost::Service(bool key_poll) {
   } else if (now - last_input_ >= kIdleAfter && pointer_.state().buttons == 0 &&
              !pointer_.holding() && keys_.empty()) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kIdleSleep)) Handle(event);
-    Pump();
+    if (SDL_WaitEventTimeout(&event, kIdleSleep)) {
+      Handle(event);
+      Pump();
+    }
+    next_pump_ = Now() + kPumpInterval;
   }
 }
 

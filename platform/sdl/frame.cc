@@ -1,13 +1,11 @@
 // Frame conversion, the arrow and the smooth enlargement.
 #include "platform/sdl/frame.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string_view>
 
 #include "platform/palette.h"
 #include "platform/rounding.h"
-#include "platform/sdl/view_mapping.h"
+#include "platform/sdl/enlarger.h"
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -28,36 +26,6 @@ constexpr std::array<std::string_view, 11> kArrow = {
 };
 constexpr std::uint32_t kOutline = 0xFF000000;
 constexpr std::uint32_t kBody = 0xFFFFFFFF;
-
-// For each of `out` output pixels along one axis: the two source pixels to
-// blend and the weight of the second, sampling a copy of `in` pixels that is
-// enlarged `factor` times with sharp edges.
-struct Tap {
-  int first;
-  int second;
-  float weight;
-};
-std::vector<Tap> Taps(int in, int factor, int out) {
-  const int enlarged = in * factor;
-  std::vector<Tap> taps(out);
-  for (int i = 0; i < out; ++i) {
-    const double u =
-        std::clamp((i + 0.5) * enlarged / out - 0.5, 0.0, enlarged - 1.0);
-    const int low = static_cast<int>(u);
-    const int high = std::min(low + 1, enlarged - 1);
-    taps[i] = {low / factor, high / factor, static_cast<float>(u - low)};
-  }
-  return taps;
-}
-
-std::uint8_t Blend(std::uint8_t a, std::uint8_t b, float weight) {
-  return static_cast<std::uint8_t>(std::lround(a + (b - a) * weight));
-}
-
-Rgb BlendRgb(const Rgb& a, const Rgb& b, float weight) {
-  return {Blend(a.r, b.r, weight), Blend(a.g, b.g, weight),
-          Blend(a.b, b.b, weight)};
-}
 
 }  // namespace
 
@@ -108,27 +76,17 @@ void DrawCursor(std::uint32_t* out, int pitch, int width, CursorSpot spot) {
 
 RgbImage ScaleScreen(const Screen& screen, int width, int height) {
   const int in_width = screen.pixel_width();
-  const Prescale factor =
-      PrescaleFor(in_width, kScreenHeight, ViewRect{0, 0, width, height});
-  const std::vector<Tap> columns = Taps(in_width, factor.x, width);
-  const std::vector<Tap> rows = Taps(kScreenHeight, factor.y, height);
-  const std::array<Rgb, 256>& palette = DefaultPalette();
-  const std::uint8_t* pixels = screen.pixels();
+  std::vector<std::uint32_t> frame(in_width * kScreenHeight);
+  ConvertFrame(screen, frame.data(), in_width);
+  std::vector<std::uint32_t> enlarged(width * height);
+  Enlarger(in_width, kScreenHeight, width, height)
+      .Enlarge(frame.data(), in_width, enlarged.data(), width);
   RgbImage image{width, height, std::vector<std::uint8_t>(width * height * 3)};
   std::uint8_t* out = image.rgb.data();
-  for (const Tap& row : rows) {
-    const std::uint8_t* upper = pixels + row.first * in_width;
-    const std::uint8_t* lower = pixels + row.second * in_width;
-    for (const Tap& column : columns) {
-      const Rgb top = BlendRgb(palette[upper[column.first]],
-                               palette[upper[column.second]], column.weight);
-      const Rgb bottom = BlendRgb(palette[lower[column.first]],
-                                  palette[lower[column.second]], column.weight);
-      const Rgb mixed = BlendRgb(top, bottom, row.weight);
-      *out++ = mixed.r;
-      *out++ = mixed.g;
-      *out++ = mixed.b;
-    }
+  for (const std::uint32_t pixel : enlarged) {
+    *out++ = pixel >> 16 & 0xFF;
+    *out++ = pixel >> 8 & 0xFF;
+    *out++ = pixel & 0xFF;
   }
   return image;
 }

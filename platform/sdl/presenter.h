@@ -1,15 +1,19 @@
 // Puts frames in the window: the screen's pixels with the arrow over them,
 // enlarged with sharp pixel edges, scaled smoothly to the picture's place and
-// letterboxed in black.
+// letterboxed in black. With the software renderer the enlargement is done
+// in one pass on the CPU; other renderers do it on the GPU.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/screen.h"
+#include "platform/sdl/enlarger.h"
 #include "platform/sdl/frame.h"
+#include "platform/sdl/view_mapping.h"
 
 namespace kelmor::platform::sdl {
 
@@ -32,19 +36,30 @@ class Presenter {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
   };
   using Texture = std::unique_ptr<SDL_Texture, TextureDeleter>;
+  // A texture kept while its size fits.
+  struct SizedTexture {
+    Texture texture;
+    int width = 0;
+    int height = 0;
+  };
 
   void Draw(std::optional<CursorSpot> cursor);
-  SDL_Texture* Source(int width);
-  SDL_Texture* Enlarged(int width, int height);
-  Texture Make(int width, int height, int access, SDL_ScaleMode scale_mode);
+  SDL_Texture* EnlargeOnCpu(const ViewRect& view,
+                            std::optional<CursorSpot> cursor);
+  SDL_Texture* EnlargeOnGpu(const ViewRect& view,
+                            std::optional<CursorSpot> cursor);
+  void FillBorder(int width, int height, const ViewRect& view);
+  SDL_Texture* Sized(SizedTexture& kept, int width, int height, int access,
+                     SDL_ScaleMode scale_mode);
 
   SDL_Renderer* renderer_;
   bool four_by_three_;
-  Texture graphics_;
-  Texture text_;
-  Texture enlarged_;
-  int enlarged_width_ = 0;
-  int enlarged_height_ = 0;
+  bool software_;
+  SizedTexture source_;    // the screen's own pixels (GPU)
+  SizedTexture enlarged_;  // whole-factor enlargement (GPU)
+  SizedTexture picture_;   // the finished picture (CPU)
+  std::vector<std::uint32_t> frame_;
+  std::optional<Enlarger> enlarger_;
   Screen shown_;
   std::optional<CursorSpot> shown_cursor_;
   bool stale_ = true;

@@ -46,9 +46,11 @@ DriverPoint WindowToDriver(int x, int y, const ViewRect& view) {
 
 Prescale PrescaleFor(int source_width, int source_height,
                      const ViewRect& view) {
-  return {std::max(1, (view.width + source_width - 1) / source_width),
-          std::max(1, (view.height + source_height - 1) / source_height)};
+  return {WholeFactor(source_width, view.width),
+          WholeFactor(source_height, view.height)};
 }
+
+int WholeFactor(int in, int out) { return std::max(1, (out + in - 1) / in); }
 
 ViewRect WindowForScale(int scale, bool four_by_three) {
   return {0, 0, kShapeWidth * scale, ShapeHeight(four_by_three) * scale};

@@ -42,6 +42,10 @@ struct Prescale {
 };
 Prescale PrescaleFor(int source_width, int source_height, const ViewRect& view);
 
+// One axis of PrescaleFor: the smallest whole factor that takes `in` pixels
+// to `out` or more, at least 1.
+int WholeFactor(int in, int out);
+
 // The window size that shows the 320-pixel-wide screen `scale` times as wide.
 ViewRect WindowForScale(int scale, bool four_by_three);
 
