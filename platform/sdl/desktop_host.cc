@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -29,6 +31,19 @@ constexpr double kPumpInterval = 2;
 // or key poll may sleep until the next window event.
 constexpr double kIdleAfter = 200;
 constexpr int kIdleSleep = 50;
+
+// The recording's file, created before the window opens; closed when there
+// is none to write.
+std::ofstream OpenRecording(const std::optional<std::filesystem::path>& path) {
+  std::ofstream file;
+  if (!path) return file;
+  file.open(*path);
+  if (!file) {
+    throw std::runtime_error("cannot create the recording " + path->string() +
+                             ": " + std::strerror(errno));
+  }
+  return file;
+}
 
 int ButtonBit(Uint8 button) {
   switch (button) {
@@ -71,9 +86,9 @@ class DesktopHost final : public Host {
 
   bool four_by_three_;
   std::chrono::steady_clock::time_point start_;
+  std::ofstream record_file_;
   Window window_;
   Presenter presenter_;
-  std::ofstream record_file_;
   std::optional<Recorder> recorder_;
   const FrameSource* source_ = nullptr;
   double frame_interval_;
@@ -90,6 +105,7 @@ class DesktopHost final : public Host {
 DesktopHost::DesktopHost(const DesktopOptions& options)
     : four_by_three_(!options.square_pixels),
       start_(std::chrono::steady_clock::now()),
+      record_file_(OpenRecording(options.record)),
       window_(options),
       presenter_(window_.renderer(), four_by_three_),
       frame_interval_(window_.RefreshInterval()) {
@@ -97,12 +113,7 @@ DesktopHost::DesktopHost(const DesktopOptions& options)
   int height = 0;
   SDL_GetWindowSize(window_.window(), &width, &height);
   view_ = FitPicture(width, height, four_by_three_);
-  if (options.record) {
-    record_file_.open(*options.record);
-    if (!record_file_) {
-      throw std::runtime_error("cannot create the recording " +
-                               options.record->string());
-    }
+  if (record_file_.is_open()) {
     recorder_.emplace(record_file_);
     recorder_->Pointer(0, PointerState{-1, -1, 0}, pointer_.state());
     pointer_.set_listener([this](double ms, const PointerState& before,
@@ -197,6 +208,7 @@ void DesktopHost::Pump() {
                         SDL_LASTEVENT) > 0) {
     Handle(event);
   }
+  if (recorder_) record_file_.flush();
   ThrowIfQuit();
 }
 

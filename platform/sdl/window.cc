@@ -13,9 +13,14 @@ namespace {
 
 constexpr int kLargestDefaultScale = 4;
 
-[[noreturn]] void Fail(std::string_view what) {
-  throw std::runtime_error(std::string(what) + " (" + SDL_GetError() +
-                           "); kelmor --replay SCRIPT runs without a display");
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what +
+                           "; kelmor --replay SCRIPT runs without a display");
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
 void SetHints() {
@@ -44,32 +49,37 @@ int DefaultScale(bool four_by_three) {
   return 1;
 }
 
-// SDL falls back to drivers that show nothing when there is no display;
-// they are taken only when asked for by name.
-bool ShowsNothing() {
+// SDL settles for drivers that show nothing when no display works.
+bool ShowsSomething() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (!driver || asked) return false;
-  const std::string_view name = driver;
-  return name == "offscreen" || name == "dummy" || name == "evdev";
+  const std::string_view name = driver ? driver : "";
+  return name != "offscreen" && name != "dummy";
 }
 
 }  // namespace
 
 Window::Window(const DesktopOptions& options) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-      !std::getenv("SDL_VIDEODRIVER")) {
-    SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    Fail("no display to open the window on");
+  const std::string x_display = Environment("DISPLAY");
+  const bool wayland = !Environment("WAYLAND_DISPLAY").empty();
+  // Without a display SDL would try Wayland (which complains on standard
+  // error) and then settle for a driver that shows nothing.
+  if (Environment("SDL_VIDEODRIVER").empty()) {
+    if (x_display.empty() && !wayland) {
+      Fail("no display to open the window on (DISPLAY is not set)");
+    }
+    if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
   SetHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    Fail("no display to open the window on, or SDL cannot start");
+    Fail("cannot open the window on display " +
+         (x_display.empty() ? std::string("(Wayland)") : x_display) + " (" +
+         SDL_GetError() + ")");
   }
-  if (ShowsNothing()) {
+  if (Environment("SDL_VIDEODRIVER").empty() && !ShowsSomething()) {
     SDL_Quit();
-    SDL_SetError("no display: SDL found only its invisible video driver");
-    Fail("no display to open the window on");
+    Fail(
+        "cannot open the window: SDL found no display, only a driver that "
+        "shows nothing");
   }
   const bool four_by_three = !options.square_pixels;
   const int scale =
@@ -83,8 +93,7 @@ Window::Window(const DesktopOptions& options) {
     const std::string error = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
-    SDL_SetError("%s", error.c_str());
-    Fail("cannot open the window");
+    Fail("cannot open the window (" + error + ")");
   }
   SDL_SetWindowMinimumSize(window_, 80, 50);
   SDL_ShowCursor(SDL_DISABLE);

@@ -90,6 +90,7 @@ pixel_is() { # PX PY "R G B"
   shot
   [[ $(rgb_at "$mx" "$my") == "$3" ]]
 }
+pixel_is_not() { ! pixel_is "$@"; }
 pixel_of_last_shot() {
   middle "$1" "$2"
   rgb_at "$mx" "$my"
@@ -145,6 +146,10 @@ for ((i = 1; i <= ${#xs[@]}; i++)); do
   fi
   wait_until pixel_is "${xs[i - 1]}" "$row" "$swatch"
 done
+# A drag past the window's edge keeps reporting, clamped to the corner.
+xdotool mousemove $((X + WIDTH + 40)) $((Y + HEIGHT + 40))
+wait_until pixel_is_not 301 152 "255 255 255" # the arrow's body has left
+move_to 300 150
 xdotool mouseup 1
 wait_until test -f OOPS.BSV
 
@@ -180,6 +185,8 @@ got=$(byte_at OOPS.BSV $((11 + (70 - 1) * 268 + 90 - 51)))
   fail "the recording does not end with 'end'"
 grep -q ' press left$' "$work/session.txt" &&
   grep -q ' key Space$' "$work/session.txt" || fail "the recording misses events"
+grep -q ' mouse 639 199$' "$work/session.txt" ||
+  fail "the drag past the window's edge was not reported at the corner"
 awk '$1 + 0 < last { exit 1 } { last = $1 + 0 }' "$work/session.txt" ||
   fail "the recording's times go backwards"
 mkdir "$work/replay"
