@@ -1,0 +1,44 @@
+// Sharp enlargement of a frame: each pixel repeated a whole number of times
+// (the smallest that reach the output size), then scaled smoothly to the
+// output, so that pixel edges blend over one output pixel at most. Plain
+// pixel arithmetic, no window system.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmor::platform::sdl {
+
+class Enlarger {
+ public:
+  Enlarger(int in_width, int in_height, int out_width, int out_height);
+
+  // `in` and `out` are 0xAARRGGBB pixels, `in_pitch` and `out_pitch` pixels
+  // a row.
+  void Enlarge(const std::uint32_t* in, int in_pitch, std::uint32_t* out,
+               int out_pitch);
+
+  bool Fits(int in_width, int in_height, int out_width, int out_height) const {
+    return in_width == in_width_ && in_height == in_height_ &&
+           out_width == static_cast<int>(columns_.size()) &&
+           out_height == static_cast<int>(rows_.size());
+  }
+
+ private:
+  // The two input pixels an output pixel blends, and the second's weight in
+  // 256ths.
+  struct Tap {
+    int first;
+    int second;
+    int weight;
+  };
+  static std::vector<Tap> Taps(int in, int out);
+
+  int in_width_;
+  int in_height_;
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  std::vector<std::uint32_t> widened_;  // each input row at the output width
+};
+
+}  // namespace kelmor::platform::sdl

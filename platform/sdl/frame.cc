@@ -1,0 +1,94 @@
+// Frame conversion, the arrow and the smooth enlargement.
+#include "platform/sdl/frame.h"
+
+#include <string_view>
+
+#include "platform/palette.h"
+#include "platform/rounding.h"
+#include "platform/sdl/enlarger.h"
+
+namespace kelmor::platform::sdl {
+namespace {
+
+// The arrow, tip at the top left: '#' outline, 'o' body.
+constexpr std::array<std::string_view, 11> kArrow = {
+    "#      ",  //
+    "##     ",  //
+    "#o#    ",  //
+    "#oo#   ",  //
+    "#ooo#  ",  //
+    "#oooo# ",  //
+    "#ooooo#",  //
+    "#oo####",  //
+    "#o#    ",  //
+    "##     ",  //
+    "#      ",  //
+};
+constexpr std::uint32_t kOutline = 0xFF000000;
+constexpr std::uint32_t kBody = 0xFFFFFFFF;
+
+}  // namespace
+
+const Palette32& ArgbPalette() {
+  static const Palette32 table = [] {
+    Palette32 result{};
+    const std::array<Rgb, 256>& palette = DefaultPalette();
+    for (int i = 0; i < 256; ++i) {
+      result[i] =
+          0xFF000000u | palette[i].r << 16 | palette[i].g << 8 | palette[i].b;
+    }
+    return result;
+  }();
+  return table;
+}
+
+CursorSpot CursorSpotFor(const PointerState& pointer) {
+  return {RoundHalfEven(pointer.x / 2.0), pointer.y};
+}
+
+void ConvertFrame(const Screen& screen, std::uint32_t* out, int pitch) {
+  const Palette32& palette = ArgbPalette();
+  const int width = screen.pixel_width();
+  const std::uint8_t* in = screen.pixels();
+  for (int y = 0; y < kScreenHeight; ++y, in += width, out += pitch) {
+    for (int x = 0; x < width; ++x) out[x] = palette[in[x]];
+  }
+}
+
+void DrawCursor(std::uint32_t* out, int pitch, int width, CursorSpot spot) {
+  const int repeat = width / kScreenWidth;
+  for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
+    const int y = spot.y + row;
+    if (y < 0 || y >= kScreenHeight) continue;
+    for (int column = 0; column < static_cast<int>(kArrow[row].size());
+         ++column) {
+      const char mark = kArrow[row][column];
+      if (mark == ' ') continue;
+      for (int copy = 0; copy < repeat; ++copy) {
+        const int x = (spot.x + column) * repeat + copy;
+        if (x >= 0 && x < width) {
+          out[y * pitch + x] = mark == '#' ? kOutline : kBody;
+        }
+      }
+    }
+  }
+}
+
+RgbImage ScaleScreen(const Screen& screen, int width, int height) {
+  const int in_width = screen.pixel_width();
+  std::vector<std::uint32_t> frame(in_width * kScreenHeight);
+  ConvertFrame(screen, frame.data(), in_width);
+  std::vector<std::uint32_t> enlarged(width * height);
+  Enlarger(in_width, kScreenHeight, width, height)
+      .Enlarge(frame.data(), in_width, enlarged.data(), width);
+  RgbImage image{width, height, std::vector<std::uint8_t>(width * height * 3)};
+  std::uint8_t* out = image.rgb.data();
+  for (const std::uint32_t pixel : enlarged) {
+    *out++ = pixel >> 16 & 0xFF;
+    *out++ = pixel >> 8 & 0xFF;
+    *out++ = pixel & 0xFF;
+  }
+  return image;
+}
+
+}  // namespace kelmor::platform::sdl

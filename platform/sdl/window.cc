@@ -1,0 +1,124 @@
+// Window set-up.
+#include "platform/sdl/window.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/view_mapping.h"
+
+namespace kelmor::platform::sdl {
+namespace {
+
+constexpr int kLargestDefaultScale = 4;
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what +
+                           "; kelmor --replay SCRIPT runs without a display");
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+void SetHints() {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The software renderer would otherwise hand its frames to software
+  // OpenGL, at ten times the cost.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && std::string_view(driver) == "software") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+}
+
+// The largest scale whose window fits the usable part of the display, with
+// room left for the window's frame.
+int DefaultScale(bool four_by_three) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+  for (int scale = kLargestDefaultScale; scale > 1; --scale) {
+    const ViewRect size = WindowForScale(scale, four_by_three);
+    if (size.width <= usable.w * 9 / 10 && size.height <= usable.h * 9 / 10) {
+      return scale;
+    }
+  }
+  return 1;
+}
+
+// SDL settles for drivers that show nothing when no display works.
+bool ShowsSomething() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver ? driver : "";
+  return name != "offscreen" && name != "dummy";
+}
+
+}  // namespace
+
+Window::Window(const DesktopOptions& options) {
+  const std::string x_display = Environment("DISPLAY");
+  const bool wayland = !Environment("WAYLAND_DISPLAY").empty();
+  // Without a display SDL would try Wayland (which complains on standard
+  // error) and then settle for a driver that shows nothing.
+  if (Environment("SDL_VIDEODRIVER").empty()) {
+    if (x_display.empty() && !wayland) {
+      Fail("no display to open the window on (DISPLAY is not set)");
+    }
+    if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  SetHints();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    Fail("cannot open the window on display " +
+         (x_display.empty() ? std::string("(Wayland)") : x_display) + " (" +
+         SDL_GetError() + ")");
+  }
+  if (Environment("SDL_VIDEODRIVER").empty() && !ShowsSomething()) {
+    SDL_Quit();
+    Fail(
+        "cannot open the window: SDL found no display, only a driver that "
+        "shows nothing");
+  }
+  const bool four_by_three = !options.square_pixels;
+  const int scale =
+      options.scale > 0 ? options.scale : DefaultScale(four_by_three);
+  const ViewRect size = WindowForScale(scale, four_by_three);
+  window_ =
+      SDL_CreateWindow("KELMOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       size.width, size.height, SDL_WINDOW_RESIZABLE);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    const std::string error = SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    Fail("cannot open the window (" + error + ")");
+  }
+  SDL_SetWindowMinimumSize(window_, 80, 50);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+}
+
+Window::~Window() {
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+double Window::RefreshInterval() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) != 0 || mode.refresh_rate <= 0) {
+    return 1000.0 / 60;
+  }
+  return 1000.0 / mode.refresh_rate;
+}
+
+void Window::ToggleFullscreen() {
+  const bool fullscreen =
+      SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_,
+                          fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace kelmor::platform::sdl
