@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/script/script_keys.h"
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -55,32 +55,6 @@ constexpr std::array kKeyNames = {
     KeyName{SDLK_KP_PERIOD, "Del", true},
 };
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Decodes the character at `text[at]` (SDL hands over valid UTF-8) and
-// moves `at` past it; a malformed byte decodes as U+FFFD.
-char32_t NextCharacter(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (lead >= 0x80 && extra == 0) return 0xFFFD;
-  char32_t character = lead & (0x7F >> extra);
-  for (; extra > 0; --extra) {
-    if (at >= text.size() || !IsContinuation(text[at])) return 0xFFFD;
-    character = (character << 6) | (text[at++] & 0x3F);
-  }
-  return character;
-}
-
-std::optional<std::string> CodeForCharacter(char32_t character) {
-  if (character >= 0x20 && character < 0x7F) {
-    return std::string(1, static_cast<char>(character));
-  }
-  if (character < 0x80) return std::nullopt;
-  const std::optional<std::uint8_t> code = UnicodeToCp437(character);
-  if (!code || *code < 0x80) return std::nullopt;
-  return std::string(1, static_cast<char>(*code));
-}
-
 }  // namespace
 
 HostKey HostKeyFor(SDL_Keycode key, Uint16 modifiers) {
@@ -105,9 +79,14 @@ std::optional<std::string> KeyCodeForKey(SDL_Keycode key, Uint16 modifiers) {
 
 std::vector<std::string> KeyCodesForText(std::string_view utf8) {
   std::vector<std::string> codes;
-  for (std::size_t at = 0; at < utf8.size();) {
-    if (std::optional<std::string> code =
-            CodeForCharacter(NextCharacter(utf8, at))) {
+  while (!utf8.empty()) {
+    std::optional<char32_t> character = script::TakeUtf8(utf8);
+    if (!character) {
+      utf8.remove_prefix(1);  // a malformed byte types nothing
+      continue;
+    }
+    if (*character == '\t') continue;  // Tab comes as a key event
+    if (auto code = script::KeyCodeForCharacter(*character)) {
       codes.push_back(*code);
     }
   }

@@ -5,10 +5,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/script/script.h"
+#include "platform/script/script_keys.h"
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -20,29 +20,13 @@ struct ButtonName {
 constexpr std::array kButtons = {ButtonName{1, "left"}, ButtonName{2, "right"},
                                  ButtonName{4, "middle"}};
 
-// "12.5" for 1250 hundredths: no trailing zeros, no trailing point.
-std::string FormatTicks(long long ticks) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld.%02lld", ticks / 100, ticks % 100);
-  std::string result = text;
-  while (result.back() == '0') result.pop_back();
-  if (result.back() == '.') result.pop_back();
-  return result;
-}
-
 }  // namespace
-
-std::string ScriptKeyName(std::string_view code) {
-  if (std::optional<std::string> name = KeyNameForCode(code)) return *name;
-  if (code.size() != 1 || static_cast<std::uint8_t>(code[0]) < 0x80) return {};
-  return EncodeUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(code[0])));
-}
 
 void Recorder::Line(double ms, std::string_view verb, std::string_view args) {
   if (ended_) return;
   const auto ticks = static_cast<long long>(std::llround(ms * 100));
   last_ticks_ = std::max(last_ticks_, ticks);
-  out_ << FormatTicks(last_ticks_) << ' ' << verb;
+  out_ << script::FormatTicks(last_ticks_) << ' ' << verb;
   if (!args.empty()) out_ << ' ' << args;
   out_ << '\n';
 }
@@ -62,8 +46,9 @@ void Recorder::Pointer(double ms, const PointerState& before,
 }
 
 void Recorder::Key(double ms, std::string_view code) {
-  const std::string name = ScriptKeyName(code);
-  if (!name.empty()) Line(ms, "key", name);
+  if (std::optional<std::string> name = script::ScriptNameForKeyCode(code)) {
+    Line(ms, "key", *name);
+  }
 }
 
 void Recorder::Snap(double ms, std::string_view file) {

@@ -34,9 +34,4 @@ class Recorder {
   bool ended_ = false;
 };
 
-// The script name of a key code: a key name ("Enter", "Space", "F1"), a
-// printable character, or the UTF-8 character of a code of 128 or more;
-// empty for a code no script can give.
-std::string ScriptKeyName(std::string_view code);
-
 }  // namespace kelmor::platform::sdl
