@@ -18,14 +18,24 @@ struct TrapOutcome {
   platform::ScreenMode mode;
 };
 
+// The program on the graphics screen with its status lines, as the main
+// loop runs it, on the events of `script`.
+struct Running {
+  explicit Running(std::string_view script)
+      : host(std::get<std::vector<platform::script::Event>>(
+            platform::script::ParseScript(script))),
+        program(host, {}) {
+    host.Attach(program);
+    program.display.SetGraphicsScreen();
+    program.display.SetTextRows(24, 25);
+  }
+  platform::script::ScriptHost host;
+  Program program;
+};
+
 TrapOutcome Trap(int number, const std::string& file_name) {
-  auto events = std::get<std::vector<platform::script::Event>>(
-      platform::script::ParseScript("0 key a\n"));
-  platform::script::ScriptHost host(std::move(events));
-  Program program(host, {});
-  host.Attach(program);
-  program.display.SetGraphicsScreen();
-  program.display.SetTextRows(24, 25);
+  Running running("0 key a\n");
+  Program& program = running.program;
   program.file_name = file_name;
   program.mouse.MouseShow();
   // Struck inside a tool that had narrowed the clip and hidden the cursor.
@@ -90,14 +100,8 @@ TEST(ErrorTrap, OnlyIllegalCallShowsTheCursorAgain) {
 }
 
 TEST(ErrorTrap, UnrecoverableFailureShowsItsNumberUntilTheKey) {
-  auto events = std::get<std::vector<platform::script::Event>>(
-      platform::script::ParseScript("0 text shown.txt\n0.5 key a\n"));
-  platform::script::ScriptHost host(std::move(events));
-  Program program(host, {});
-  host.Attach(program);
-  program.display.SetGraphicsScreen();
-  program.display.SetTextRows(24, 25);
-  EXPECT_THROW(ErrorTrap(program, 6), platform::ExitProgram);
+  Running running("0 text shown.txt\n0.5 key a\n");
+  EXPECT_THROW(ErrorTrap(running.program, 6), platform::ExitProgram);
   std::ifstream dump("shown.txt");
   std::string row;
   for (int i = 0; i < 24; ++i) std::getline(dump, row);
