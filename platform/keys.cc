@@ -14,19 +14,19 @@ struct NamedKey {
 using namespace std::string_view_literals;
 
 constexpr std::array kNamedKeys = {
-    NamedKey{"Enter", "\r"},         NamedKey{"Escape", "\x1b"},
-    NamedKey{"Backspace", "\b"},     NamedKey{"Tab", "\t"},
-    NamedKey{"Space", " "},          NamedKey{"Up", "\0H"sv},
-    NamedKey{"Down", "\0P"sv},       NamedKey{"Left", "\0K"sv},
-    NamedKey{"Right", "\0M"sv},      NamedKey{"Home", "\0G"sv},
-    NamedKey{"End", "\0O"sv},        NamedKey{"PgUp", "\0I"sv},
-    NamedKey{"PgDn", "\0Q"sv},       NamedKey{"Ins", "\0R"sv},
-    NamedKey{"Del", "\0S"sv},        NamedKey{"F1", "\0;"sv},
-    NamedKey{"F2", "\0<"sv},         NamedKey{"F3", "\0="sv},
-    NamedKey{"F4", "\0>"sv},         NamedKey{"F5", "\0?"sv},
-    NamedKey{"F6", "\0@"sv},         NamedKey{"F7", "\0A"sv},
-    NamedKey{"F8", "\0B"sv},         NamedKey{"F9", "\0C"sv},
-    NamedKey{"F10", "\0D"sv},        NamedKey{"F11", "\0\x85"sv},
+    NamedKey{"Enter", "\r"},     NamedKey{"Escape", "\x1b"},
+    NamedKey{"Backspace", "\b"}, NamedKey{"Tab", "\t"},
+    NamedKey{"Space", " "},      NamedKey{"Up", "\0H"sv},
+    NamedKey{"Down", "\0P"sv},   NamedKey{"Left", "\0K"sv},
+    NamedKey{"Right", "\0M"sv},  NamedKey{"Home", "\0G"sv},
+    NamedKey{"End", "\0O"sv},    NamedKey{"PgUp", "\0I"sv},
+    NamedKey{"PgDn", "\0Q"sv},   NamedKey{"Ins", "\0R"sv},
+    NamedKey{"Del", "\0S"sv},    NamedKey{"F1", "\0;"sv},
+    NamedKey{"F2", "\0<"sv},     NamedKey{"F3", "\0="sv},
+    NamedKey{"F4", "\0>"sv},     NamedKey{"F5", "\0?"sv},
+    NamedKey{"F6", "\0@"sv},     NamedKey{"F7", "\0A"sv},
+    NamedKey{"F8", "\0B"sv},     NamedKey{"F9", "\0C"sv},
+    NamedKey{"F10", "\0D"sv},    NamedKey{"F11", "\0\x85"sv},
     NamedKey{"F12", "\0\x86"sv},
 };
 

@@ -18,9 +18,9 @@ constexpr int kGreys[16] = {0,  5,  8,  11, 14, 17, 20, 24,
                             28, 32, 36, 40, 45, 50, 56, 63};
 // Five levels a wheel, from its darkest channel value to its brightest.
 constexpr int kWheelLevels[9][5] = {
-    {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-    {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-    {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+    {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+    {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+    {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
 };
 // The 24 hues of a wheel as level indices: blue, to magenta, red, yellow,
 // green, cyan and back towards blue.

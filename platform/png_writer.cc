@@ -18,8 +18,7 @@ struct FileCloser {
 void WritePng(const std::filesystem::path& path, int width, int height,
               int color_type, const std::uint8_t* rows, int row_bytes,
               const std::array<Rgb, 256>* palette) {
-  std::unique_ptr<std::FILE, FileCloser> file(
-      std::fopen(path.c_str(), "wb"));
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) throw std::runtime_error("cannot create " + path.string());
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -8,7 +8,8 @@ namespace kelmor::platform {
 
 int RoundHalfEven(double value) {
   if (std::isnan(value)) return 0;
-  double rounded = std::nearbyint(value);  // default mode: to nearest, ties even
+  double rounded =
+      std::nearbyint(value);  // default mode: to nearest, ties even
   if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) {
     return std::numeric_limits<int>::max();
   }

@@ -30,24 +30,25 @@ TEST(PickColor, ReadsThePixelUnderThePointer) {
 }
 
 TEST(PencilStroke, AClickPlotsAndWritesTheUndoPicture) {
-  Session session(
-      PickThen(200, 150, "10 mouse 200 50\n11 press left\n12 release left\n"
-                         "20 end\n"));
+  Session session(PickThen(200, 150,
+                           "10 mouse 200 50\n11 press left\n12 release left\n"
+                           "20 end\n"));
   const std::uint8_t color = PagePixel(0, 100);
   EXPECT_EQ(session.Pixel(100, 50), color);
   auto file = session.File("OOPS.BSV");
   ASSERT_EQ(file.size(), 58891u);
   EXPECT_EQ(file[0], 0xFD);
   EXPECT_EQ(std::vector(file.begin() + 3, file.begin() + 11),
-            (std::vector<std::uint8_t>{0x36, 0x00, 0x04, 0xE6, 0x60, 0x08,
-                                       0x86, 0x00}));
+            (std::vector<std::uint8_t>{0x36, 0x00, 0x04, 0xE6, 0x60, 0x08, 0x86,
+                                       0x00}));
   EXPECT_EQ(UndoPixel(file, 100, 50), color);
   EXPECT_EQ(UndoPixel(file, 101, 50), 0);
 }
 
 TEST(PencilStroke, InColourZeroStillWritesTheUndoPicture) {
-  Session session("1 key a\n5 mouse 200 50\n6 press left\n7 release left\n"
-                  "20 end\n");
+  Session session(
+      "1 key a\n5 mouse 200 50\n6 press left\n7 release left\n"
+      "20 end\n");
   EXPECT_EQ(session.Pixel(100, 50), 0);
   EXPECT_EQ(session.File("OOPS.BSV").size(), 58891u);
 }
@@ -63,7 +64,7 @@ TEST(PencilStroke, DrawsOnlyInsideTheCanvas) {
   EXPECT_EQ(session.Pixel(100, 50), color);
   EXPECT_EQ(session.Pixel(318, 60), color);  // c = 318.5
   EXPECT_EQ(session.Pixel(105, 70), color);
-  EXPECT_EQ(session.Pixel(10, 10), 7);  // toolbox untouched
+  EXPECT_EQ(session.Pixel(10, 10), 7);   // toolbox untouched
   EXPECT_EQ(session.Pixel(50, 50), 15);  // c = 50.5 lands on the frame
   EXPECT_EQ(session.Pixel(319, 60), 15);
   EXPECT_EQ(UndoPixel(session.File("OOPS.BSV"), 105, 70), color);
@@ -81,8 +82,9 @@ TEST(PencilStroke, SecondButtonEndsTheStroke) {
 }
 
 TEST(PencilStroke, RestoresTheWholeScreenAsClip) {
-  Session session("1 key a\n5 mouse 200 50\n6 press left\n7 release left\n"
-                  "20 end\n");
+  Session session(
+      "1 key a\n5 mouse 200 50\n6 press left\n7 release left\n"
+      "20 end\n");
   const platform::ClipRect& clip = session.program().display.clip();
   EXPECT_EQ(clip.left, 0);
   EXPECT_EQ(clip.top, 0);

@@ -92,8 +92,7 @@ class Session {
     }
     host_ = std::make_unique<platform::script::ScriptHost>(
         std::get<std::vector<platform::script::Event>>(std::move(parsed)));
-    program_ = std::make_unique<Program>(*host_,
-                                         std::vector<fs::path>{});
+    program_ = std::make_unique<Program>(*host_, std::vector<fs::path>{});
     host_->Attach(*program_);
     try {
       StartUp(*program_);

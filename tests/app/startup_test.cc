@@ -28,8 +28,14 @@ TEST(StartUp, DrawsToolboxFirstPageAndFrame) {
   for (int x : {50, 60, 100, 219}) {
     EXPECT_EQ(session.Pixel(x, 150), PagePixel(0, x)) << x;
   }
-  for (auto [x, y] : {std::pair{50, 0}, {319, 0}, {50, 135}, {319, 135},
-                      {180, 0}, {180, 135}, {50, 70}, {319, 70}}) {
+  for (auto [x, y] : {std::pair{50, 0},
+                      {319, 0},
+                      {50, 135},
+                      {319, 135},
+                      {180, 0},
+                      {180, 135},
+                      {50, 70},
+                      {319, 70}}) {
     EXPECT_EQ(session.Pixel(x, y), 15) << x << "," << y;
   }
   for (auto [x, y] : {std::pair{51, 1}, {318, 134}, {200, 60}}) {
@@ -49,7 +55,7 @@ TEST(StartUp, MissingToolboxIsReportedAndNothingIsDrawn) {
   EXPECT_EQ(program.current_page, "");
   EXPECT_FALSE(program.cursor_shown());
   EXPECT_EQ(after_key.Pixel(0, 0), 0);
-  EXPECT_EQ(after_key.Pixel(50, 0), 0);   // no frame
+  EXPECT_EQ(after_key.Pixel(50, 0), 0);    // no frame
   EXPECT_EQ(after_key.Pixel(55, 150), 0);  // no strip, and no page turned
 }
 
@@ -58,8 +64,10 @@ TEST(PositionReadout, ShowTheCanvasPosition) {
     int x, y;
     const char* shown;
   };
-  for (Case c : {Case{102, 1, " 0  0"}, {300, 60, " 99  59"},
-                 {101, 60, "-.5  59"}, {103, 2, " .5  1"},
+  for (Case c : {Case{102, 1, " 0  0"},
+                 {300, 60, " 99  59"},
+                 {101, 60, "-.5  59"},
+                 {103, 2, " .5  1"},
                  {637, 134, " 267.5  133"}}) {
     Session session("1 key a\n5 mouse " + std::to_string(c.x) + " " +
                     std::to_string(c.y) + "\n10 end\n");
@@ -90,12 +98,23 @@ TEST(MainLoop, BoundaryPointsAndOtherButtonsStartNothing) {
     const char* button;
   };
   // On the bounds of the canvas, the toolbox rows and columns, the strip.
-  for (Case c : {Case{100, 0, "left"}, {100, 135, "left"}, {100, 60, "left"},
-                 {638, 60, "left"}, {20, 38, "left"}, {20, 57, "left"},
-                 {20, 76, "left"}, {50, 95, "left"},
-                 {38, 10, "left"}, {20, 19, "left"}, {20, 0, "left"},
-                 {20, 113, "left"}, {120, 150, "left"}, {110, 163, "left"},
-                 {20, 10, "right"}, {200, 60, "right"}, {110, 150, "right"},
+  for (Case c : {Case{100, 0, "left"},
+                 {100, 135, "left"},
+                 {100, 60, "left"},
+                 {638, 60, "left"},
+                 {20, 38, "left"},
+                 {20, 57, "left"},
+                 {20, 76, "left"},
+                 {50, 95, "left"},
+                 {38, 10, "left"},
+                 {20, 19, "left"},
+                 {20, 0, "left"},
+                 {20, 113, "left"},
+                 {120, 150, "left"},
+                 {110, 163, "left"},
+                 {20, 10, "right"},
+                 {200, 60, "right"},
+                 {110, 150, "right"},
                  {130, 150, "right"}}) {
     Session session("1 key a\n5 mouse " + std::to_string(c.x) + " " +
                     std::to_string(c.y) + "\n6 press " + c.button +
@@ -107,8 +126,9 @@ TEST(MainLoop, BoundaryPointsAndOtherButtonsStartNothing) {
     EXPECT_EQ(session.program().current_page, "0") << where;
   }
   // Both buttons together on the quit cell and on the canvas.
-  Session both("1 key a\n5 mouse 20 10\n6 press left\n6 press right\n"
-               "7 mouse 200 60\n20 release all\n30 end\n");
+  Session both(
+      "1 key a\n5 mouse 20 10\n6 press left\n6 press right\n"
+      "7 mouse 200 60\n20 release all\n30 end\n");
   EXPECT_FALSE(both.quit());
   EXPECT_FALSE(std::filesystem::exists(both.dir() / "OOPS.BSV"));
 }

@@ -26,10 +26,12 @@ Ending Recorder(Program& program) {
 constexpr ToolboxCells kCells = {
     {Recorder<'a', Ending::kReturnToPass>, Recorder<'b', Ending::kReturnToPass>,
      Recorder<'c', Ending::kRestartLoop>, Recorder<'d', Ending::kReturnToPass>,
-     Recorder<'e', Ending::kReturnToPass>, Recorder<'f', Ending::kReturnToPass>},
+     Recorder<'e', Ending::kReturnToPass>,
+     Recorder<'f', Ending::kReturnToPass>},
     {Recorder<'A', Ending::kReturnToPass>, Recorder<'B', Ending::kReturnToPass>,
      Recorder<'C', Ending::kReturnToPass>, Recorder<'D', Ending::kReturnToPass>,
-     Recorder<'E', Ending::kReturnToPass>, Recorder<'F', Ending::kReturnToPass>},
+     Recorder<'E', Ending::kReturnToPass>,
+     Recorder<'F', Ending::kReturnToPass>},
 };
 
 struct Walk {
@@ -57,10 +59,20 @@ TEST(ToolboxWalk, RowsAndColumns) {
   };
   // Row bounds: 1-18, 20-37, 39-56, 58-75, 77-94, 96-112; columns c < 19
   // and c > 19.
-  for (Case c : {Case{2, 1, "a"}, {37, 18, "a"}, {10, 20, "b"}, {10, 56, "c"},
-                 {10, 58, "d"}, {10, 94, "e"}, {10, 96, "f"}, {10, 112, "f"},
-                 {39, 10, "A"}, {75, 112, "F"}, {50, 60, "D"}, {10, 19, ""},
-                 {10, 95, ""}, {38, 10, ""}}) {
+  for (Case c : {Case{2, 1, "a"},
+                 {37, 18, "a"},
+                 {10, 20, "b"},
+                 {10, 56, "c"},
+                 {10, 58, "d"},
+                 {10, 94, "e"},
+                 {10, 96, "f"},
+                 {10, 112, "f"},
+                 {39, 10, "A"},
+                 {75, 112, "F"},
+                 {50, 60, "D"},
+                 {10, 19, ""},
+                 {10, 95, ""},
+                 {38, 10, ""}}) {
     Walk walk = WalkOn("0 mouse " + std::to_string(c.x) + " " +
                        std::to_string(c.y) + "\n0 press left\n");
     EXPECT_EQ(walk.ran, c.ran) << c.x << "," << c.y;

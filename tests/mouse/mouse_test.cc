@@ -63,8 +63,8 @@ TEST(Mouse, ButtonStatesIgnoreTheMiddleButton) {
     int word;
     float state;
   };
-  for (Case c : {Case{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 1}, {6, 2},
-                 {7, 3}}) {
+  for (Case c :
+       {Case{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 1}, {6, 2}, {7, 3}}) {
     Rig rig;
     rig.host.states = {{0, 0, c.word}};
     EXPECT_EQ(rig.mouse.MouseButtons(), c.state) << c.word;
@@ -147,8 +147,7 @@ TEST(MouseInit, WithoutADriver) {
     }
     EXPECT_EQ(ended, c.ends) << c.message;
     EXPECT_EQ(rig.host.key_polls > 0, c.waits) << c.message;
-    EXPECT_EQ(app::testing::RowText(rig.screen, 1), c.first_line)
-        << c.message;
+    EXPECT_EQ(app::testing::RowText(rig.screen, 1), c.first_line) << c.message;
     if (std::string(c.message) == "~") {
       EXPECT_EQ(rig.screen.mode, platform::ScreenMode::kGraphics);
     } else {

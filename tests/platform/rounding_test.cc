@@ -1,8 +1,9 @@
 // Rounding of reals to pixels, and key names.
+#include "platform/rounding.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "platform/rounding.h"
 
 namespace kelmor::platform {
 namespace {
@@ -12,8 +13,14 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     double in;
     int out;
   };
-  for (Case c : {Case{50.5, 50}, {51.5, 52}, {319.5, 320}, {-0.5, 0},
-                 {-1.5, -2}, {0.49, 0}, {12.51, 13}, {-2.5, -2}}) {
+  for (Case c : {Case{50.5, 50},
+                 {51.5, 52},
+                 {319.5, 320},
+                 {-0.5, 0},
+                 {-1.5, -2},
+                 {0.49, 0},
+                 {12.51, 13},
+                 {-2.5, -2}}) {
     EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
   }
 }
@@ -24,10 +31,10 @@ TEST(RoundHalfEven, SaturatesOutsideTheIntRange) {
 }
 
 TEST(Keys, NamesAndCodesRoundTrip) {
-  for (const char* name : {"Enter", "Escape", "Backspace", "Tab", "Space",
-                           "Up", "Down", "Left", "Right", "Home", "End",
-                           "PgUp", "PgDn", "Ins", "Del", "F1", "F10", "F12",
-                           "a", "Z", "7", "#"}) {
+  for (const char* name :
+       {"Enter", "Escape", "Backspace", "Tab",  "Space", "Up",  "Down", "Left",
+        "Right", "Home",   "End",       "PgUp", "PgDn",  "Ins", "Del",  "F1",
+        "F10",   "F12",    "a",         "Z",    "7",     "#"}) {
     auto code = KeyCodeForName(name);
     ASSERT_TRUE(code) << name;
     EXPECT_EQ(KeyNameForCode(*code), name);
