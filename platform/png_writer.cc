@@ -46,7 +46,7 @@ void WritePng(const std::filesystem::path& path, int width, int height,
   png_set_rows(png, info, row_pointers.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) {
+  if (std::fclose(file.release()) != 0) {
     throw std::runtime_error("cannot write " + path.string());
   }
 }
