@@ -18,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/still_host.h"
 #include "storage/file_store.h"
 #include "storage/picture_file.h"
 #include "storage/pictures.h"
@@ -27,15 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class StillHost : public platform::Host {
- public:
-  void Attach(const platform::FrameSource&) override {}
-  platform::PointerState ReadPointer() override { return {}; }
-  std::string PollKey() override { return {}; }
-  double Now() override { return 0; }
-  void Wait(double) override {}
-  void Present() override {}
-};
+using platform::StillHost;
 
 struct Rig {
   Rig() {

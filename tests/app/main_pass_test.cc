@@ -2,32 +2,13 @@
 // test is its own reading, also after an earlier one has failed.
 #include <gtest/gtest.h>
 
-#include <string>
 
 #include "app/main_loop.h"
 #include "app/program.h"
+#include "platform/still_host.h"
 
 namespace kelmor::app {
 namespace {
-
-class StillPointer : public platform::Host {
- public:
-  explicit StillPointer(platform::PointerState state) : state_(state) {}
-  void Attach(const platform::FrameSource&) override {}
-  platform::PointerState ReadPointer() override {
-    ++readings;
-    return state_;
-  }
-  std::string PollKey() override { return ""; }
-  double Now() override { return 0; }
-  void Wait(double) override {}
-  void Present() override {}
-
-  int readings = 0;
-
- private:
-  platform::PointerState state_;
-};
 
 TEST(MainPass, ReadsThePointerOncePerCondition) {
   struct Case {
@@ -46,12 +27,12 @@ TEST(MainPass, ReadsThePointerOncePerCondition) {
            {20, 10, 16 + 15},    // toolbox: x, six rows of two y, row 1's
                                  // button, x again
        }) {
-    StillPointer host({c.x, c.y, 0});
+    platform::StillHost host({c.x, c.y, 0});
     Program program(host, {});
     program.display.SetGraphicsScreen();
     program.display.SetTextRows(24, 25);
     MainPass(program);
-    EXPECT_EQ(host.readings, c.readings) << c.x << "," << c.y;
+    EXPECT_EQ(host.readings(), c.readings) << c.x << "," << c.y;
   }
 }
 

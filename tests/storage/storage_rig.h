@@ -22,6 +22,7 @@
 #include "platform/failure.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/still_host.h"
 #include "storage/pictures.h"
 #include "tests/storage/fault_file_store.h"
 
@@ -29,16 +30,7 @@ namespace kelmor::storage {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A host whose pointer stays at (0,0) with no button down.
-class StillHost : public platform::Host {
- public:
-  void Attach(const platform::FrameSource&) override {}
-  platform::PointerState ReadPointer() override { return {}; }
-  std::string PollKey() override { return {}; }
-  double Now() override { return 0; }
-  void Wait(double) override {}
-  void Present() override {}
-};
+using platform::StillHost;
 
 // The number of the failure `action` raises, or 0 when it raises none.
 inline int FailureOf(const std::function<void()>& action) {
