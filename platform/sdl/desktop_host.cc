@@ -19,8 +19,8 @@
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/recorder.h"
 #include "platform/sdl/screenshot.h"
-#include "platform/sdl/view_mapping.h"
 #include "platform/sdl/window.h"
+#include "platform/view/view_mapping.h"
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -77,7 +77,9 @@ class DesktopHost final : public Host {
   void Handle(const SDL_Event& event);
   void HandleWindow(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
-  DriverPoint Map(int x, int y) const { return WindowToDriver(x, y, view_); }
+  view::DriverPoint Map(int x, int y) const {
+    return view::WindowToDriver(x, y, view_);
+  }
   void PushKey(const std::string& code);
   std::optional<CursorSpot> Cursor() const;
   bool FrameOutstanding() const;
@@ -92,8 +94,8 @@ class DesktopHost final : public Host {
   std::optional<Recorder> recorder_;
   const FrameSource* source_ = nullptr;
   double frame_interval_;
-  ViewRect view_;  // the picture's place in window coordinates
-  PointerTracker pointer_{{kDriverWidth / 2, kDriverHeight / 2, 0}};
+  view::ViewRect view_;  // the picture's place in window coordinates
+  PointerTracker pointer_{{view::kDriverWidth / 2, view::kDriverHeight / 2, 0}};
   std::deque<std::string> keys_;
   double next_pump_ = 0;
   double next_frame_ = 0;
@@ -112,7 +114,7 @@ DesktopHost::DesktopHost(const DesktopOptions& options)
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_.window(), &width, &height);
-  view_ = FitPicture(width, height, four_by_three_);
+  view_ = view::FitPicture(width, height, four_by_three_);
   if (record_file_.is_open()) {
     recorder_.emplace(record_file_);
     recorder_->Pointer(0, PointerState{-1, -1, 0}, pointer_.state());
@@ -229,14 +231,14 @@ void DesktopHost::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION: {
       last_input_ = Now();
-      const DriverPoint point = Map(event.motion.x, event.motion.y);
+      const view::DriverPoint point = Map(event.motion.x, event.motion.y);
       pointer_.Move(point.x, point.y, last_input_);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       last_input_ = Now();
-      const DriverPoint point = Map(event.button.x, event.button.y);
+      const view::DriverPoint point = Map(event.button.x, event.button.y);
       pointer_.Move(point.x, point.y, last_input_);
       if (const int bit = ButtonBit(event.button.button)) {
         pointer_.Button(bit, event.type == SDL_MOUSEBUTTONDOWN, last_input_);
@@ -263,7 +265,7 @@ void DesktopHost::HandleWindow(const SDL_WindowEvent& event) {
       quit_pending_ = true;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      view_ = FitPicture(event.data1, event.data2, four_by_three_);
+      view_ = view::FitPicture(event.data1, event.data2, four_by_three_);
       [[fallthrough]];
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:

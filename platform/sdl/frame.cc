@@ -5,7 +5,7 @@
 
 #include "platform/palette.h"
 #include "platform/rounding.h"
-#include "platform/sdl/enlarger.h"
+#include "platform/view/enlarger.h"
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -79,7 +79,7 @@ RgbImage ScaleScreen(const Screen& screen, int width, int height) {
   std::vector<std::uint32_t> frame(in_width * kScreenHeight);
   ConvertFrame(screen, frame.data(), in_width);
   std::vector<std::uint32_t> enlarged(width * height);
-  Enlarger(in_width, kScreenHeight, width, height)
+  view::Enlarger(in_width, kScreenHeight, width, height)
       .Enlarge(frame.data(), in_width, enlarged.data(), width);
   RgbImage image{width, height, std::vector<std::uint8_t>(width * height * 3)};
   std::uint8_t* out = image.rgb.data();

@@ -61,7 +61,7 @@ void Presenter::Draw(std::optional<CursorSpot> cursor) {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const ViewRect view = FitPicture(width, height, four_by_three_);
+  const view::ViewRect view = view::FitPicture(width, height, four_by_three_);
   SDL_Texture* picture =
       software_ ? EnlargeOnCpu(view, cursor) : EnlargeOnGpu(view, cursor);
   FillBorder(width, height, view);
@@ -70,7 +70,7 @@ void Presenter::Draw(std::optional<CursorSpot> cursor) {
   SDL_RenderPresent(renderer_);
 }
 
-SDL_Texture* Presenter::EnlargeOnCpu(const ViewRect& view,
+SDL_Texture* Presenter::EnlargeOnCpu(const view::ViewRect& view,
                                      std::optional<CursorSpot> cursor) {
   const int width = shown_.pixel_width();
   frame_.resize(width * kScreenHeight);
@@ -94,7 +94,7 @@ SDL_Texture* Presenter::EnlargeOnCpu(const ViewRect& view,
   return picture;
 }
 
-SDL_Texture* Presenter::EnlargeOnGpu(const ViewRect& view,
+SDL_Texture* Presenter::EnlargeOnGpu(const view::ViewRect& view,
                                      std::optional<CursorSpot> cursor) {
   const int width = shown_.pixel_width();
   SDL_Texture* source =
@@ -110,7 +110,7 @@ SDL_Texture* Presenter::EnlargeOnGpu(const ViewRect& view,
   if (cursor) DrawCursor(out, pitch / 4, width, *cursor);
   SDL_UnlockTexture(source);
 
-  const Prescale factor = PrescaleFor(width, kScreenHeight, view);
+  const view::Prescale factor = view::PrescaleFor(width, kScreenHeight, view);
   const int enlarged_width = width * factor.x;
   const int enlarged_height = kScreenHeight * factor.y;
   if (enlarged_width == view.width && enlarged_height == view.height) {
@@ -128,7 +128,7 @@ SDL_Texture* Presenter::EnlargeOnGpu(const ViewRect& view,
 
 // Black around the picture: the whole window on the GPU, only the border
 // with the software renderer (the picture covers the rest).
-void Presenter::FillBorder(int width, int height, const ViewRect& view) {
+void Presenter::FillBorder(int width, int height, const view::ViewRect& view) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (!software_) {
     SDL_RenderClear(renderer_);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/screen.h"
-#include "platform/sdl/enlarger.h"
 #include "platform/sdl/frame.h"
-#include "platform/sdl/view_mapping.h"
+#include "platform/view/enlarger.h"
+#include "platform/view/view_mapping.h"
 
 namespace kelmor::platform::sdl {
 
@@ -44,11 +44,11 @@ class Presenter {
   };
 
   void Draw(std::optional<CursorSpot> cursor);
-  SDL_Texture* EnlargeOnCpu(const ViewRect& view,
+  SDL_Texture* EnlargeOnCpu(const view::ViewRect& view,
                             std::optional<CursorSpot> cursor);
-  SDL_Texture* EnlargeOnGpu(const ViewRect& view,
+  SDL_Texture* EnlargeOnGpu(const view::ViewRect& view,
                             std::optional<CursorSpot> cursor);
-  void FillBorder(int width, int height, const ViewRect& view);
+  void FillBorder(int width, int height, const view::ViewRect& view);
   SDL_Texture* Sized(SizedTexture& kept, int width, int height, int access,
                      SDL_ScaleMode scale_mode);
 
@@ -59,7 +59,7 @@ class Presenter {
   SizedTexture enlarged_;  // whole-factor enlargement (GPU)
   SizedTexture picture_;   // the finished picture (CPU)
   std::vector<std::uint32_t> frame_;
-  std::optional<Enlarger> enlarger_;
+  std::optional<view::Enlarger> enlarger_;
   Screen shown_;
   std::optional<CursorSpot> shown_cursor_;
   bool stale_ = true;

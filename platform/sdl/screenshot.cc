@@ -7,7 +7,7 @@
 #include "platform/palette.h"
 #include "platform/png_writer.h"
 #include "platform/sdl/frame.h"
-#include "platform/sdl/view_mapping.h"
+#include "platform/view/view_mapping.h"
 
 namespace kelmor::platform::sdl {
 
@@ -29,7 +29,7 @@ void WriteScreenshots(const Screen& screen, bool four_by_three,
                       const ScreenshotFiles& files) {
   WriteIndexedPng(files.indexed, screen.pixel_width(), kScreenHeight,
                   screen.pixels(), DefaultPalette());
-  const ViewRect size = WindowForScale(4, four_by_three);
+  const view::ViewRect size = view::WindowForScale(4, four_by_three);
   const RgbImage image = ScaleScreen(screen, size.width, size.height);
   WriteRgbPng(files.scaled, image.width, image.height, image.rgb.data());
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl/view_mapping.h"
+#include "platform/view/view_mapping.h"
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -41,7 +41,7 @@ int DefaultScale(bool four_by_three) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
   for (int scale = kLargestDefaultScale; scale > 1; --scale) {
-    const ViewRect size = WindowForScale(scale, four_by_three);
+    const view::ViewRect size = view::WindowForScale(scale, four_by_three);
     if (size.width <= usable.w * 9 / 10 && size.height <= usable.h * 9 / 10) {
       return scale;
     }
@@ -84,7 +84,7 @@ Window::Window(const DesktopOptions& options) {
   const bool four_by_three = !options.square_pixels;
   const int scale =
       options.scale > 0 ? options.scale : DefaultScale(four_by_three);
-  const ViewRect size = WindowForScale(scale, four_by_three);
+  const view::ViewRect size = view::WindowForScale(scale, four_by_three);
   window_ =
       SDL_CreateWindow("KELMOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        size.width, size.height, SDL_WINDOW_RESIZABLE);

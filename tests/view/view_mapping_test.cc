@@ -1,12 +1,12 @@
 // Where the picture sits in windows of many sizes, and which driver position
 // each window pixel gives.
-#include "platform/sdl/view_mapping.h"
+#include "platform/view/view_mapping.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace kelmor::platform::sdl {
+namespace kelmor::platform::view {
 namespace {
 
 TEST(FitPicture, LargestCentredRectangleOfThePicturesShape) {
@@ -114,4 +114,4 @@ TEST(WindowForScale, ScaleTimesTheScreenWidth) {
 }
 
 }  // namespace
-}  // namespace kelmor::platform::sdl
+}  // namespace kelmor::platform::view

@@ -1,13 +1,13 @@
 // Sharp enlargement.
-#include "platform/sdl/enlarger.h"
+#include "platform/view/enlarger.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/sdl/view_mapping.h"
+#include "platform/view/view_mapping.h"
 
-namespace kelmor::platform::sdl {
+namespace kelmor::platform::view {
 namespace {
 
 // Blends two pixels, `weight` 256ths of the way from a to b.
@@ -72,4 +72,4 @@ void Enlarger::Enlarge(const std::uint32_t* in, int in_pitch,
   }
 }
 
-}  // namespace kelmor::platform::sdl
+}  // namespace kelmor::platform::view

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kelmor::platform::sdl {
+namespace kelmor::platform::view {
 
 class Enlarger {
  public:
@@ -41,4 +41,4 @@ class Enlarger {
   std::vector<std::uint32_t> widened_;  // each input row at the output width
 };
 
-}  // namespace kelmor::platform::sdl
+}  // namespace kelmor::platform::view

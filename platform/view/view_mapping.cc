@@ -1,10 +1,10 @@
 // Picture placement and pointer mapping.
-#include "platform/sdl/view_mapping.h"
+#include "platform/view/view_mapping.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace kelmor::platform::sdl {
+namespace kelmor::platform::view {
 namespace {
 
 // The picture's shape as width : height.
@@ -56,4 +56,4 @@ ViewRect WindowForScale(int scale, bool four_by_three) {
   return {0, 0, kShapeWidth * scale, ShapeHeight(four_by_three) * scale};
 }
 
-}  // namespace kelmor::platform::sdl
+}  // namespace kelmor::platform::view

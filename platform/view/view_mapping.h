@@ -2,7 +2,7 @@
 // driver units. Plain arithmetic, no window system.
 #pragma once
 
-namespace kelmor::platform::sdl {
+namespace kelmor::platform::view {
 
 inline constexpr int kDriverWidth = 640;
 inline constexpr int kDriverHeight = 200;
@@ -49,4 +49,4 @@ int WholeFactor(int in, int out);
 // The window size that shows the 320-pixel-wide screen `scale` times as wide.
 ViewRect WindowForScale(int scale, bool four_by_three);
 
-}  // namespace kelmor::platform::sdl
+}  // namespace kelmor::platform::view

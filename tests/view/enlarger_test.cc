@@ -1,11 +1,11 @@
 // Sharp enlargement into rows with padding, and its blending.
-#include "platform/sdl/enlarger.h"
+#include "platform/view/enlarger.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace kelmor::platform::sdl {
+namespace kelmor::platform::view {
 namespace {
 
 TEST(Enlarger, WritesOnlyThePictureOfEachPaddedRow) {
@@ -45,4 +45,4 @@ TEST(Enlarger, BlendsEachEdgeOverOnePixelAtMost) {
 }
 
 }  // namespace
-}  // namespace kelmor::platform::sdl
+}  // namespace kelmor::platform::view
