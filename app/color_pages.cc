@@ -4,19 +4,19 @@
 #include <array>
 
 #include "app/program.h"
+#include "platform/layout.h"
 
 namespace kelmor::app {
 namespace {
 
 constexpr std::string_view kPages = "0123456789ABCDEF";
-constexpr float kStripLeft = 50;
-constexpr float kStripTop = 144;
 
 void TurnTo(Program& program, char page) {
   program.current_page = std::string(1, page);
   program.pictures.LoadPicture(PageFileName(program.current_page));
   program.mouse.MouseHide();
-  program.pictures.DrawBlock(kStripLeft, kStripTop);
+  program.pictures.DrawBlock(platform::kStripOrigin.x,
+                             platform::kStripOrigin.y);
   program.mouse.MouseShow();
   program.host.Wait(kPageTurnPaceMs);
 }

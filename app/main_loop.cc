@@ -8,6 +8,7 @@
 #include "app/pencil.h"
 #include "app/program.h"
 #include "app/regions.h"
+#include "app/status_lines.h"
 #include "app/toolbox.h"
 #include "platform/failure.h"
 

@@ -1,8 +1,8 @@
-// Position readout, pencil and colour pick.
+// Pencil and colour pick.
 #include "app/pencil.h"
 
 #include "app/program.h"
-#include "storage/work_buffer.h"
+#include "platform/layout.h"
 
 namespace kelmor::app {
 namespace {
@@ -11,17 +11,10 @@ constexpr int kSamplesPerReading = 6;
 
 }  // namespace
 
-void ShowCanvasPosition(Program& program) {
-  program.display.PrintNumber(program.ReadColumn() - 51.0f, false);
-  program.display.PrintNumber(program.ReadRow() - 1.0f, true);
-}
-
-void ClearStatusLines(Program& program) { program.display.ClearTextRows(); }
-
 void PencilStroke(Program& program) {
   platform::Display& display = program.display;
-  display.SetClip(storage::kCanvasLeft, storage::kCanvasTop,
-                  storage::kCanvasRight, storage::kCanvasBottom);
+  const platform::ClipRect& canvas = platform::kCanvas;
+  display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
   do {
     for (int i = 0; i < kSamplesPerReading; ++i) {
       float c = program.ReadColumn();

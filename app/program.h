@@ -32,7 +32,9 @@ class Program : public platform::FrameSource {
   // call is its own reading.
   float ReadColumn() { return mouse.MouseX() / 2.0f; }
   float ReadRow() { return mouse.MouseY(); }
+  // One button reading each: the left button alone, the right button alone.
   bool LeftButton() { return mouse.MouseButtons() == 1; }
+  bool RightButton() { return mouse.MouseButtons() == 2; }
 
   // platform::FrameSource
   const platform::Screen& screen() const override { return screen_; }

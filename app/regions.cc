@@ -20,4 +20,16 @@ bool RowHolds(Program& program, const RowBounds& row) {
   return below_top && above_bottom;
 }
 
+bool CanvasEntered(Program& program) {
+  bool right_of_frame = kCanvasRegion.left < program.ReadColumn();
+  bool above_frame = program.ReadRow() < kCanvasRegion.bottom;
+  return right_of_frame && above_frame;
+}
+
+bool CanvasLeft(Program& program) {
+  bool left_of_frame = program.ReadColumn() < kCanvasRegion.left;
+  bool below_frame = kCanvasRegion.bottom < program.ReadRow();
+  return left_of_frame || below_frame;
+}
+
 }  // namespace kelmor::app

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/layout.h"
+
 namespace kelmor::app {
 
 class Program;
@@ -13,7 +15,10 @@ struct Region {
   float left, right, top, bottom;
 };
 
-inline constexpr Region kCanvasRegion{50, 319, 0, 135};
+// The canvas test accepts the points strictly inside the frame's lines.
+inline constexpr Region kCanvasRegion{
+    platform::kCanvasFrame.left, platform::kCanvasFrame.right,
+    platform::kCanvasFrame.top, platform::kCanvasFrame.bottom};
 inline constexpr Region kToolboxRegion{0, 38, 0, 113};
 inline constexpr Region kSwatchRegion{60, 212, 144, 182};
 inline constexpr Region kPageArrowRegion{50, 60, 144, 182};
@@ -33,5 +38,12 @@ inline constexpr std::array<RowBounds, 6> kToolboxRows = {
 bool PointerIn(Program& program, const Region& region);
 // Reads y twice, for the upper and for the lower bound.
 bool RowHolds(Program& program, const RowBounds& row);
+
+// The pointer has come onto the canvas: c > 50 and y < 135 (reads x, then y).
+bool CanvasEntered(Program& program);
+// The pointer has gone off the canvas to the left or downwards: c < 50 or
+// y > 135 (reads x, then y). A point on column 50 or row 135 is neither
+// entered nor left.
+bool CanvasLeft(Program& program);
 
 }  // namespace kelmor::app

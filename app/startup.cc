@@ -6,13 +6,10 @@
 #include "app/color_pages.h"
 #include "app/main_loop.h"
 #include "app/program.h"
+#include "platform/layout.h"
 
 namespace kelmor::app {
 namespace {
-
-constexpr int kStatusTop = 24;
-constexpr int kStatusBottom = 25;
-constexpr int kFrameColor = 15;
 
 void PrintWelcome(Program& program) {
   platform::Display& display = program.display;
@@ -27,7 +24,7 @@ void PrintWelcome(Program& program) {
 // on without the steps that were left.
 void DrawStartScreen(Program& program) {
   program.display.SetGraphicsScreen();
-  program.display.SetTextRows(kStatusTop, kStatusBottom);
+  program.display.SetTextRows(platform::kStatusTop, platform::kStatusBottom);
   DrawScreen(program);
   program.mouse.MouseEnable();
   program.mouse.MouseShow();
@@ -37,11 +34,15 @@ void DrawStartScreen(Program& program) {
 
 void DrawScreen(Program& program) {
   program.pictures.LoadPicture("TOOL.ICO");
-  program.pictures.DrawBlock(0, 0);
+  program.pictures.DrawBlock(platform::kToolboxOrigin.x,
+                             platform::kToolboxOrigin.y);
   program.current_page.assign(1, '0');  // the first page
   program.pictures.LoadPicture(PageFileName(program.current_page));
-  program.pictures.DrawBlock(50, 144);
-  program.display.DrawBox(50, 0, 319, 135, kFrameColor);
+  program.pictures.DrawBlock(platform::kStripOrigin.x,
+                             platform::kStripOrigin.y);
+  const platform::ClipRect& frame = platform::kCanvasFrame;
+  program.display.DrawBox(frame.left, frame.top, frame.right, frame.bottom,
+                          platform::kFrameColor);
 }
 
 void StartUp(Program& program) {

@@ -4,14 +4,17 @@
 #include "app/error_trap.h"
 #include "app/program.h"
 #include "app/regions.h"
+#include "commands/picture_commands.h"
+#include "commands/undo_command.h"
+#include "tools/ellipse_tools.h"
+#include "tools/fill_tool.h"
+#include "tools/line_tools.h"
+#include "tools/spray_tools.h"
 
 namespace kelmor::app {
 namespace {
 
 Ending Quit(Program& program) { QuitProgram(program); }
-
-// A cell whose tool is not built yet: nothing happens.
-Ending NotYetBuilt(Program&) { return Ending::kReturnToPass; }
 
 Ending WalkColumn(Program& program,
                   const std::array<ToolOperation, 6>& column) {
@@ -29,11 +32,10 @@ Ending WalkColumn(Program& program,
 
 const ToolboxCells& Toolbox() {
   static const ToolboxCells cells = {
-      // quit, oval, box, erase screen, load, airbrush
-      {Quit, NotYetBuilt, NotYetBuilt, NotYetBuilt, NotYetBuilt, NotYetBuilt},
-      // circle, line, fill, save, undo, eraser
-      {NotYetBuilt, NotYetBuilt, NotYetBuilt, NotYetBuilt, NotYetBuilt,
-       NotYetBuilt},
+      {Quit, tools::OvalTool, tools::BoxTool, commands::EraseCommand,
+       commands::LoadCommand, tools::AirbrushTool},
+      {tools::CircleTool, tools::LineTool, tools::FillTool,
+       commands::SaveCommand, commands::UndoCommand, tools::EraserTool},
   };
   return cells;
 }

@@ -1,19 +1,11 @@
-// The toolbox: which operation each cell runs, and how an operation ends.
+// The toolbox: which operation each cell runs, and the walk over its cells.
 #pragma once
 
 #include <array>
 
+#include "app/operation.h"
+
 namespace kelmor::app {
-
-class Program;
-
-// How a toolbox operation hands control back to the main loop.
-enum class Ending {
-  kReturnToPass,  // the pass goes on with its next test
-  kRestartLoop,   // the rest of the pass is skipped; a new pass begins
-};
-
-using ToolOperation = Ending (*)(Program&);
 
 // Cells by column (left, right) and row 1..6 (index 0..5).
 struct ToolboxCells {

@@ -18,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/layout.h"
 #include "platform/still_host.h"
 #include "storage/file_store.h"
 #include "storage/picture_file.h"
@@ -104,8 +105,9 @@ void BM_CopyBlockCanvasVsMemcpy(benchmark::State& state) {
   Compare(
       state,
       [&] {
-        rig->pictures.CopyBlock(kCanvasLeft, kCanvasTop, kCanvasRight,
-                                kCanvasBottom);
+        rig->pictures.CopyBlock(platform::kCanvas.left, platform::kCanvas.top,
+                                platform::kCanvas.right,
+                                platform::kCanvas.bottom);
         benchmark::DoNotOptimize(rig->buffer.data());
       },
       [&] {
@@ -117,12 +119,13 @@ BENCHMARK(BM_CopyBlockCanvasVsMemcpy)->UseManualTime();
 
 void BM_DrawBlockCanvasVsMemcpy(benchmark::State& state) {
   auto rig = std::make_unique<Rig>();
-  rig->pictures.CopyBlock(kCanvasLeft, kCanvasTop, kCanvasRight, kCanvasBottom);
+  rig->pictures.CopyBlock(platform::kCanvas.left, platform::kCanvas.top,
+                          platform::kCanvas.right, platform::kCanvas.bottom);
   std::vector<std::uint8_t> from(kCanvasPixels, 3), to(kCanvasPixels);
   Compare(
       state,
       [&] {
-        rig->pictures.DrawBlock(kCanvasLeft, kCanvasTop);
+        rig->pictures.DrawBlock(platform::kCanvas.left, platform::kCanvas.top);
         benchmark::DoNotOptimize(rig->screen.graphics.data());
       },
       [&] {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/failure.h"
+#include "platform/layout.h"
 #include "platform/rounding.h"
 #include "storage/file_failures.h"
 #include "storage/file_names.h"
@@ -112,16 +113,21 @@ void Pictures::LoadPicture(std::string_view name) {
   }
 }
 
+void Pictures::CopyCanvas() {
+  const platform::ClipRect& canvas = platform::kCanvas;
+  CopyBlock(canvas.left, canvas.top, canvas.right, canvas.bottom);
+}
+
 void Pictures::StoreUndoPicture() {
   mouse_.MouseHide();
-  CopyBlock(kCanvasLeft, kCanvasTop, kCanvasRight, kCanvasBottom);
+  CopyCanvas();
   mouse_.MouseShow();
   SavePicture("OOPS.BSV");
 }
 
 void Pictures::TakeScratchCopy() {
   mouse_.MouseHide();
-  CopyBlock(kCanvasLeft, kCanvasTop, kCanvasRight, kCanvasBottom);
+  CopyCanvas();
   mouse_.MouseShow();
   SavePicture("UNDO.BSV");
   LoadPicture("UNDO.BSV");

@@ -40,6 +40,9 @@ class Pictures {
   void TakeScratchCopy();
 
  private:
+  // The canvas rectangle into the work buffer.
+  void CopyCanvas();
+
   platform::Display& display_;
   mouse::Mouse& mouse_;
   WorkBuffer& buffer_;

@@ -11,11 +11,4 @@ namespace kelmor::storage {
 inline constexpr std::size_t kWorkBufferSize = 58884;
 using WorkBuffer = std::array<std::uint8_t, kWorkBufferSize>;
 
-// The canvas rectangle, bounds included: both the pencil's clip rectangle
-// and the block stored as the undo picture and the scratch copy.
-inline constexpr int kCanvasLeft = 51;
-inline constexpr int kCanvasTop = 1;
-inline constexpr int kCanvasRight = 318;
-inline constexpr int kCanvasBottom = 134;
-
 }  // namespace kelmor::storage

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "platform/layout.h"
 #include "storage/picture_file.h"
 #include "tests/storage/storage_rig.h"
 
@@ -14,8 +15,9 @@ namespace {
 using platform::ClipRect;
 
 constexpr ClipRect kWholeScreen{};
-constexpr ClipRect kCanvasClip{kCanvasLeft, kCanvasTop, kCanvasRight,
-                               kCanvasBottom};
+constexpr ClipRect kCanvasClip{platform::kCanvas.left, platform::kCanvas.top,
+                               platform::kCanvas.right,
+                               platform::kCanvas.bottom};
 
 class ImageBlockTest : public ::testing::Test {
  protected:
@@ -137,17 +139,18 @@ TEST_F(ImageBlockTest, DrawUsesTheWidthWithoutRemainder) {
 }
 
 TEST_F(ImageBlockTest, CanvasRoundTripRestoresOnlyTheCanvas) {
-  rig_->pictures.CopyBlock(kCanvasLeft, kCanvasTop, kCanvasRight,
-                           kCanvasBottom);
+  rig_->pictures.CopyBlock(platform::kCanvas.left, platform::kCanvas.top,
+                           platform::kCanvas.right, platform::kCanvas.bottom);
   auto painted = std::make_unique<PicturesRig>();
   painted->PaintScreen(0);
   rig_->PaintScreen(50);
   auto drawn_over = rig_->screen.graphics;
-  rig_->pictures.DrawBlock(kCanvasLeft, kCanvasTop);
+  rig_->pictures.DrawBlock(platform::kCanvas.left, platform::kCanvas.top);
   for (int y = 0; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {
-      bool in_canvas = x >= kCanvasLeft && x <= kCanvasRight &&
-                       y >= kCanvasTop && y <= kCanvasBottom;
+      bool in_canvas =
+          x >= platform::kCanvas.left && x <= platform::kCanvas.right &&
+          y >= platform::kCanvas.top && y <= platform::kCanvas.bottom;
       std::uint8_t want =
           in_canvas ? painted->pixel(x, y) : drawn_over[y * 320 + x];
       ASSERT_EQ(rig_->pixel(x, y), want) << "at " << x << "," << y;

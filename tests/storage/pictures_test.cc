@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "platform/layout.h"
 #include "storage/image_block.h"
 #include "storage/picture_file.h"
 #include "tests/storage/storage_rig.h"
@@ -19,8 +20,8 @@ class PicturesTest : public ScratchDirTest {
     rig_->PaintScreen(3);
   }
   void CopyCanvas() {
-    rig_->pictures.CopyBlock(kCanvasLeft, kCanvasTop, kCanvasRight,
-                             kCanvasBottom);
+    rig_->pictures.CopyBlock(platform::kCanvas.left, platform::kCanvas.top,
+                             platform::kCanvas.right, platform::kCanvas.bottom);
   }
   Pictures& pictures() { return rig_->pictures; }
   WorkBuffer& buffer() { return rig_->buffer; }
@@ -120,8 +121,9 @@ TEST_F(PicturesTest, StoreUndoPictureSavesTheCanvas) {
   EXPECT_TRUE(rig_->driver.cursor_shown());
   WorkBuffer expected;
   expected.fill(0x42);
-  CopyImageBlock(rig_->screen.graphics, expected, kCanvasLeft, kCanvasTop,
-                 kCanvasRight, kCanvasBottom);
+  CopyImageBlock(rig_->screen.graphics, expected, platform::kCanvas.left,
+                 platform::kCanvas.top, platform::kCanvas.right,
+                 platform::kCanvas.bottom);
   EXPECT_EQ(ReadFileBytes("OOPS.BSV"), EncodePictureFile(expected));
   EXPECT_EQ(buffer(), expected);
   EXPECT_EQ(rig_->files.count(Call::kSync), 0) << "a working file";
@@ -133,8 +135,9 @@ TEST_F(PicturesTest, TakeScratchCopyReadsTheCopyBack) {
   EXPECT_TRUE(rig_->driver.cursor_shown());
   WorkBuffer expected;
   expected.fill(0x42);
-  CopyImageBlock(rig_->screen.graphics, expected, kCanvasLeft, kCanvasTop,
-                 kCanvasRight, kCanvasBottom);
+  CopyImageBlock(rig_->screen.graphics, expected, platform::kCanvas.left,
+                 platform::kCanvas.top, platform::kCanvas.right,
+                 platform::kCanvas.bottom);
   EXPECT_EQ(ReadFileBytes("UNDO.BSV"), EncodePictureFile(expected));
   EXPECT_EQ(buffer(), expected);
   const std::vector<Call>& log = rig_->files.log();
