@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/program.h"
+#include "app/regions.h"
 #include "platform/layout.h"
 
 namespace kelmor::app {
@@ -48,6 +49,12 @@ void StepPageForward(Program& program) {
     Step(program, kPages[i], kPages[i + 1]);
   }
   Step(program, 'F', '0');
+}
+
+void PageArrows(Program& program) {
+  if (!PointerIn(program, kPageArrowRegion)) return;
+  if (program.ReadRow() < kArrowDivide) StepPageBack(program);
+  if (program.ReadRow() > kArrowDivide) StepPageForward(program);
 }
 
 }  // namespace kelmor::app

@@ -21,4 +21,9 @@ void StepPageBack(Program& program);
 // Sixteen steps, each turning one page forward while the left button is down.
 void StepPageForward(Program& program);
 
+// The page arrows' test of the main loop (and of the fill tool): when the
+// pointer is on the arrows (x, x, y, y), StepPageBack if a fresh row is above
+// the divide, then StepPageForward if another fresh row is below it.
+void PageArrows(Program& program);
+
 }  // namespace kelmor::app

@@ -28,10 +28,7 @@ void MainPass(Program& program) {
   if (PointerIn(program, kSwatchRegion) && program.LeftButton()) {
     PickColor(program);
   }
-  if (PointerIn(program, kPageArrowRegion)) {
-    if (program.ReadRow() < kArrowDivide) StepPageBack(program);
-    if (program.ReadRow() > kArrowDivide) StepPageForward(program);
-  }
+  PageArrows(program);
 }
 
 void MainLoop(Program& program, void (*first)(Program&)) {

@@ -27,9 +27,13 @@ void PencilStroke(Program& program) {
 }
 
 void PickColor(Program& program) {
+  program.current_color = ColorUnderPointer(program);
+}
+
+float ColorUnderPointer(Program& program) {
   float c = program.ReadColumn();
   float y = program.ReadRow();
-  program.current_color = static_cast<float>(program.display.ReadPixel(c, y));
+  return static_cast<float>(program.display.ReadPixel(c, y));
 }
 
 }  // namespace kelmor::app

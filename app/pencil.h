@@ -11,5 +11,8 @@ class Program;
 void PencilStroke(Program& program);
 // The colour under the pointer becomes the drawing colour.
 void PickColor(Program& program);
+// Reads x, then y: the colour of the pixel there, -1 outside the clip
+// rectangle (the column rounded half to even).
+float ColorUnderPointer(Program& program);
 
 }  // namespace kelmor::app

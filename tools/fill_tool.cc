@@ -1,8 +1,65 @@
-// The flood fill tool (not built yet: the cell does nothing)
+// The flood fill tool: a border colour picked from anywhere on the screen
+// (the page arrows still turning pages), then a start point, then the fill.
 #include "tools/fill_tool.h"
 
-namespace kelmor::tools {
+#include <string_view>
 
-app::Ending FillTool(app::Program&) { return app::Ending::kReturnToPass; }
+#include "app/color_pages.h"
+#include "app/pencil.h"
+#include "app/program.h"
+#include "app/regions.h"
+#include "app/status_lines.h"
+#include "platform/layout.h"
+
+namespace kelmor::tools {
+namespace {
+
+constexpr std::string_view kChooseBorder = "Fill: Choose Border Color";
+constexpr std::string_view kChooseArea = "Fill: Choose Area to Fill";
+
+// The first phase, on the whole screen: passes until the right button alone
+// is down, then the colour under the pointer (-1 off the screen).
+float ChooseBorderColor(app::Program& program) {
+  for (;;) {
+    program.display.PrintText(kChooseBorder, true);
+    app::PageArrows(program);
+    if (program.RightButton()) return app::ColorUnderPointer(program);
+  }
+}
+
+// The second phase: passes until the left button alone is down, wherever the
+// pointer is. The position is shown only while on the canvas; off it the
+// status lines keep their last line.
+void WaitForStart(app::Program& program) {
+  for (;;) {
+    if (app::PointerIn(program, app::kCanvasRegion)) {
+      app::PrintToolLine(program, kChooseArea);
+    }
+    if (program.LeftButton()) return;
+  }
+}
+
+// Fills from the pointer, read with the cursor hidden, within the canvas: a
+// start off the canvas fills nothing.
+void FillFromPointer(app::Program& program, float border) {
+  platform::Display& display = program.display;
+  const platform::ClipRect& canvas = platform::kCanvas;
+  display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
+  program.mouse.MouseHide();
+  float c = program.ReadColumn();
+  float y = program.ReadRow();
+  display.FloodFill(c, y, program.current_color, border);
+  program.mouse.MouseShow();
+  display.ResetClip();
+}
+
+}  // namespace
+
+app::Ending FillTool(app::Program& program) {
+  const float border = ChooseBorderColor(program);
+  WaitForStart(program);
+  FillFromPointer(program, border);
+  return app::Ending::kRestartLoop;
+}
 
 }  // namespace kelmor::tools

@@ -1,10 +1,83 @@
-// The airbrush and eraser tools (not built yet: the cell does nothing)
+// The airbrush and the eraser: one freehand loop on the canvas, with a
+// drawing step and a status word for each.
 #include "tools/spray_tools.h"
 
+#include <array>
+#include <string_view>
+
+#include "app/program.h"
+#include "app/regions.h"
+#include "app/status_lines.h"
+#include "platform/layout.h"
+
 namespace kelmor::tools {
+namespace {
 
-app::Ending AirbrushTool(app::Program&) { return app::Ending::kReturnToPass; }
+struct DotOffset {
+  int column, row;
+};
 
-app::Ending EraserTool(app::Program&) { return app::Ending::kReturnToPass; }
+// The airbrush's dots around the pointer, in the order they are set.
+constexpr std::array<DotOffset, 5> kSprayPattern = {
+    {{0, 0}, {3, 5}, {-5, -3}, {7, -4}, {-4, 7}}};
+
+// The eraser's square runs from the pointer this far right and down.
+constexpr float kEraserReach = 5;
+constexpr int kEraserColor = 0;
+
+using DrawingStep = void (*)(app::Program&);
+
+// Five dots in the drawing colour, each from a fresh reading.
+void Spray(app::Program& program) {
+  for (const DotOffset& dot : kSprayPattern) {
+    float c = program.ReadColumn();
+    float y = program.ReadRow();
+    program.display.PlotPixel(c + dot.column, y + dot.row,
+                              program.current_color);
+  }
+}
+
+// The square from the pointer to 5 right and 5 down, in colour 0; each
+// corner coordinate is its own reading.
+void Erase(app::Program& program) {
+  float c = program.ReadColumn();
+  float y = program.ReadRow();
+  float far_c = program.ReadColumn() + kEraserReach;
+  float far_y = program.ReadRow() + kEraserReach;
+  program.display.FillBox(c, y, far_c, far_y, kEraserColor);
+}
+
+// Waits for the pointer to come onto the canvas, then runs passes (status
+// line, `draw` while the left button alone is down) until it goes off the
+// canvas to the left or downwards. Draws only on the canvas.
+void FreehandLoop(app::Program& program, std::string_view word,
+                  DrawingStep draw) {
+  platform::Display& display = program.display;
+  const platform::ClipRect& canvas = platform::kCanvas;
+  display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
+  while (!app::CanvasEntered(program)) {
+  }
+  do {
+    app::ToolStatusLine(program, word);
+    if (program.LeftButton()) {
+      program.mouse.MouseHide();
+      draw(program);
+      program.mouse.MouseShow();
+    }
+  } while (!app::CanvasLeft(program));
+  display.ResetClip();
+}
+
+}  // namespace
+
+app::Ending AirbrushTool(app::Program& program) {
+  FreehandLoop(program, "Airbrush", Spray);
+  return app::Ending::kReturnToPass;
+}
+
+app::Ending EraserTool(app::Program& program) {
+  FreehandLoop(program, "Eraser", Erase);
+  return app::Ending::kRestartLoop;
+}
 
 }  // namespace kelmor::tools
