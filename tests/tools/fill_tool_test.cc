@@ -157,8 +157,9 @@ TEST(FillTool, FillsWhatTheBorderColourEncloses) {
     Script scene = RingScene(c.ring_colour, c.dots, c.fill);
     Session before(Script(scene).End());
     Session after(scene.Fill(c.border_at, AtPixel(c.start_x, c.start_y)).End());
-    EXPECT_EQ(Picture(after), ReferenceFill(Picture(before), c.start_x,
-                                            c.start_y, c.fill, c.border));
+    EXPECT_TRUE(SamePicture(Picture(after),
+                            ReferenceFill(Picture(before), c.start_x, c.start_y,
+                                          c.fill, c.border)));
     EXPECT_EQ(after.Pixel(150, 60), c.centre_after);
     EXPECT_EQ(after.Pixel(60, 10), c.corner_after);
     EXPECT_EQ(after.program().current_color, c.fill);

@@ -116,4 +116,23 @@ inline std::vector<std::uint8_t> Picture(const app::testing::Session& s) {
   return pixels;
 }
 
+// Equal pictures, or the first pixel that differs and how many do.
+inline ::testing::AssertionResult SamePicture(
+    const std::vector<std::uint8_t>& got,
+    const std::vector<std::uint8_t>& want) {
+  if (got.size() != want.size()) {
+    return ::testing::AssertionFailure() << "sizes differ";
+  }
+  std::size_t first = got.size(), count = 0;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (got[i] == want[i]) continue;
+    if (count++ == 0) first = i;
+  }
+  if (count == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << count << " pixels differ, the first at (" << first % 320 << ", "
+         << first / 320 << "): " << int{got[first]} << " instead of "
+         << int{want[first]};
+}
+
 }  // namespace kelmor::tools::testing
