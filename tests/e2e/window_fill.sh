@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The fill and the airbrush in a real window on a virtual X display, driven
+# through XTEST: one fill of the empty canvas bounded by the frame, then one
+# airbrush dab, each checked on a screenshot.
+# Usage: window_fill.sh KELMOR_BINARY SOURCE_DIR. Exit 77 when the tools are
+# missing.
+source "$(dirname "$0")/lib/window.sh"
+
+start_session fill
+
+# Two swatches of the first page: the fill's colour and the airbrush's.
+shot
+fill_rgb=$(pixel_of_last_shot 100 150)
+spray_rgb=$(pixel_of_last_shot 145 172)
+[[ $fill_rgb != "0 0 0" && $spray_rgb != "0 0 0" && $fill_rgb != "$spray_rgb" ]] ||
+  fail "swatches (100, 150) and (145, 172): $fill_rgb and $spray_rgb"
+
+# --- The fill: the colour, the tool's cell, the frame picked with the right
+# button as the border, a left click on the canvas. ------------------------
+move_to 100 150
+xdotool click 1
+move_to 28 47
+xdotool click 1
+move_to 50 60 # column 50: the frame's left line
+xdotool click 3
+move_to 200 100
+xdotool click 1
+move_to 300 190
+wait_until pixel_is 318 134 "$fill_rgb"
+shot
+for p in "51 1" "318 1" "51 134" "200 100" "150 60"; do
+  [[ $(pixel_of_last_shot $p) == "$fill_rgb" ]] || fail "fill: ($p) not filled"
+done
+for p in "50 60" "319 60" "200 0" "200 135"; do
+  [[ $(pixel_of_last_shot $p) == "255 255 255" ]] || fail "fill: frame at ($p) lost"
+done
+
+# --- The airbrush: its colour and cell, one press at (150, 60), then off the
+# canvas to the left. -------------------------------------------------------
+move_to 145 172
+xdotool click 1
+move_to 9 104
+xdotool click 1
+move_to 150 60
+xdotool mousedown 1
+sleep 0.3 # the press has no sign on the screen to wait for
+xdotool mouseup 1
+move_to 40 130
+wait_until pixel_is 153 65 "$spray_rgb"
+shot
+for p in "150 60" "153 65" "145 57" "157 56" "146 67"; do
+  [[ $(pixel_of_last_shot $p) == "$spray_rgb" ]] || fail "airbrush: no dot at ($p)"
+done
+for p in "151 60" "150 61" "152 62" "200 100"; do
+  [[ $(pixel_of_last_shot $p) == "$fill_rgb" ]] || fail "airbrush: ($p) sprayed"
+done
+
+quit_session
+[[ ! -e UNDO.BSV ]] || fail "the fill or the airbrush wrote UNDO.BSV"
+echo "window_fill: all checks passed"
