@@ -240,6 +240,18 @@ TEST(FillTool, AStartOffTheCanvasFillsNothingAndEndsTheTool) {
   EXPECT_EQ(pencil.File("OOPS.BSV").size(), 58891u);
 }
 
+TEST(FillTool, BothButtonsStartNoFill) {
+  // The second phase begins with the right button still down: a left press
+  // then is both buttons, and only the left alone fills.
+  Script script = Script().PickColor(9).Click(kFillCell).Move(kFrame);
+  script.Add("press right").Move(AtPixel(150, 60)).Add("press left");
+  script.Add("release all");
+  Session both(Script(script).End());
+  EXPECT_EQ(both.Pixel(150, 60), 0);
+  Session then(script.Tap(AtPixel(150, 60)).End());
+  EXPECT_EQ(then.Pixel(318, 134), 9);
+}
+
 TEST(FillTool, ALeftButtonStillDownAfterTheFillDrawsWithThePencil) {
   // A click held for 5 ms: the main loop's next pass finds it on the canvas.
   Session session(Script()
