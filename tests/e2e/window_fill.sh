@@ -6,6 +6,15 @@
 # missing.
 source "$(dirname "$0")/lib/window.sh"
 
+# Fails with WHAT unless each pixel "X Y" of the last shot has colour RGB.
+expect_pixels() { # RGB WHAT "X Y"...
+  local rgb=$1 what=$2 p
+  shift 2
+  for p in "$@"; do
+    [[ $(pixel_of_last_shot $p) == "$rgb" ]] || fail "$what: ($p)"
+  done
+}
+
 start_session fill
 
 # Two swatches of the first page: the fill's colour and the airbrush's.
@@ -28,12 +37,8 @@ xdotool click 1
 move_to 300 190
 wait_until pixel_is 318 134 "$fill_rgb"
 shot
-for p in "51 1" "318 1" "51 134" "200 100" "150 60"; do
-  [[ $(pixel_of_last_shot $p) == "$fill_rgb" ]] || fail "fill: ($p) not filled"
-done
-for p in "50 60" "319 60" "200 0" "200 135"; do
-  [[ $(pixel_of_last_shot $p) == "255 255 255" ]] || fail "fill: frame at ($p) lost"
-done
+expect_pixels "$fill_rgb" "not filled" "51 1" "318 1" "51 134" "200 100"
+expect_pixels "255 255 255" "the frame lost" "50 60" "319 60" "200 0" "200 135"
 
 # --- The airbrush: its colour and cell, one press at (150, 60), then off the
 # canvas to the left. -------------------------------------------------------
@@ -48,12 +53,10 @@ xdotool mouseup 1
 move_to 40 130
 wait_until pixel_is 153 65 "$spray_rgb"
 shot
-for p in "150 60" "153 65" "145 57" "157 56" "146 67"; do
-  [[ $(pixel_of_last_shot $p) == "$spray_rgb" ]] || fail "airbrush: no dot at ($p)"
-done
-for p in "151 60" "150 61" "152 62" "200 100"; do
-  [[ $(pixel_of_last_shot $p) == "$fill_rgb" ]] || fail "airbrush: ($p) sprayed"
-done
+expect_pixels "$spray_rgb" "no airbrush dot" "150 60" "153 65" "145 57" \
+  "157 56" "146 67"
+expect_pixels "$fill_rgb" "sprayed beside the dots" "151 60" "150 61" "152 62" \
+  "200 100"
 
 quit_session
 [[ ! -e UNDO.BSV ]] || fail "the fill or the airbrush wrote UNDO.BSV"
