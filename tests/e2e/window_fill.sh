@@ -4,6 +4,7 @@
 # airbrush dab, each checked on a screenshot.
 # Usage: window_fill.sh KELMOR_BINARY SOURCE_DIR. Exit 77 when the tools are
 # missing.
+set -euo pipefail
 source "$(dirname "$0")/lib/window.sh"
 
 # Fails with WHAT unless each pixel "X Y" of the last shot has colour RGB.
