@@ -43,18 +43,25 @@ Corner SelectFirstCorner(app::Program& program) {
   return {x, y};
 }
 
-// Draws and wipes the outline from `first` to the pointer on every pass; the
-// pointer as last read once the left button fixes it, nothing when the right
-// button cancels.
+// Shows the outline from `first` to the pointer on every pass, the outline
+// of the pass before wiped first, so that it is on the screen while the
+// pointer is read; wiped for good at the end. The pointer as last read once
+// the left button fixes it, nothing when the right button cancels.
 std::optional<Corner> DragSecondCorner(app::Program& program, Corner first) {
+  std::optional<Corner> second;
   for (;;) {
     float x = program.ReadColumn();
     float y = program.ReadRow();
-    program.display.DrawBox(first.x, first.y, x, y, kOutlineColor);
     program.pictures.DrawBlock(kCanvas.left, kCanvas.top);
-    if (program.RightButton()) return std::nullopt;
-    if (program.LeftButton()) return Corner{x, y};
+    program.display.DrawBox(first.x, first.y, x, y, kOutlineColor);
+    if (program.RightButton()) break;
+    if (program.LeftButton()) {
+      second = Corner{x, y};
+      break;
+    }
   }
+  program.pictures.DrawBlock(kCanvas.left, kCanvas.top);
+  return second;
 }
 
 }  // namespace

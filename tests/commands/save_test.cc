@@ -38,6 +38,10 @@ TEST(SaveCommand, WritesTheSelectedRectangle) {
   EXPECT_EQ(std::count(file.begin() + kData + 4,
                        file.begin() + kData + 4 + 1271, kDotColor),
             1);
+  // No outline in the picture.
+  EXPECT_EQ(
+      std::count(file.begin() + kData + 4, file.begin() + kData + 4 + 1271, 15),
+      0);
   // After the block, the rest of the canvas copy taken at the first corner.
   std::vector<std::uint8_t> scratch = session.File("UNDO.BSV");
   ASSERT_EQ(scratch.size(), kFileSize);
@@ -48,6 +52,23 @@ TEST(SaveCommand, WritesTheSelectedRectangle) {
   EXPECT_EQ(session.Pixel(80, 30), kDotColor);
   EXPECT_EQ(session.Pixel(60, 20), 0);
   EXPECT_EQ(session.program().display.clip().right, 319);
+}
+
+TEST(SaveCommand, OutlineShowsWhileDragging) {
+  Session session(Script()
+                      .Confirmed(kSaveCell)
+                      .Click(Pixel(100, 50))
+                      .Move(Pixel(60, 20))
+                      .Then("mouse 400 100")
+                      .End());
+  // From (100, 50) to the pointer at (200, 100), clipped to the canvas.
+  EXPECT_EQ(session.Pixel(100, 50), 15);
+  EXPECT_EQ(session.Pixel(150, 50), 15);
+  EXPECT_EQ(session.Pixel(200, 75), 15);
+  EXPECT_EQ(session.Pixel(150, 100), 15);
+  EXPECT_EQ(session.Pixel(150, 75), 0);
+  EXPECT_EQ(session.Pixel(60, 20), 0);  // the outline of an earlier pass
+  EXPECT_EQ(session.Pixel(80, 50), 0);
 }
 
 TEST(SaveCommand, CornersInEitherOrderGiveTheSameFile) {

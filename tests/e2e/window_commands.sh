@@ -22,7 +22,8 @@ swatch=$(pixel_of_last_shot 145 172)
 for dot in "${dots[@]}"; do wait_until pixel_is $dot "$swatch"; done
 [[ $swatch != "0 0 0" ]] || fail "the swatch at (145, 172) is black"
 
-# Save: the cell, yes, the corners (60, 10) and (130, 50), the name.
+# Save: the cell, yes, the corners (60, 10) and (130, 50), the name. The
+# outline shows while the second corner is dragged, and is not saved.
 yes_box() {
   move_to 9 122
   xdotool click 1
@@ -33,6 +34,7 @@ yes_box
 move_to 60 10
 xdotool click 1
 move_to 130 50
+wait_until pixel_is 95 10 "255 255 255" # the selection's outline
 xdotool click 1
 xdotool type pic
 xdotool key Return
@@ -46,6 +48,8 @@ colour=$(byte_at PIC.BSV $((11 + (20 - 10) * 71 + 80 - 60)))
 ((colour != 0)) || fail "PIC.BSV: the dot at (80, 20) is colour 0"
 [[ $(byte_at PIC.BSV $((11 + (30 - 10) * 71 + 100 - 60))) == "$colour" ]] ||
   fail "PIC.BSV: the dot at (100, 30) is missing"
+[[ $(byte_at PIC.BSV $((11 + 95 - 60))) == 0 ]] ||
+  fail "PIC.BSV: the outline was saved"
 
 # Erase the canvas: the dots go.
 move_to 9 66
