@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -59,6 +60,34 @@ std::vector<std::string_view> SplitParts(std::string_view path) {
   return parts;
 }
 
+// The last part, ".BSV" included: one to eight characters and no dot before
+// the ".BSV".
+bool LastPartAllowed(std::string_view last) {
+  std::string_view stem =
+      last.substr(0, last.size() - kPictureExtension.size());
+  return !stem.empty() && stem.size() <= kMaxLastPart &&
+         stem.find('.') == stem.npos;
+}
+
+// The directories that the parts lead through, "." and ".." taken within the
+// name; nothing when a part is refused or ".." leads above the start.
+std::optional<std::vector<std::string_view>> ResolveDirectories(
+    const std::vector<std::string_view>& parts) {
+  std::vector<std::string_view> directories;
+  for (std::string_view part : parts) {
+    if (part.empty() || part == ".") continue;
+    if (!IsDirectoryPart(part)) return std::nullopt;
+    if (part != "..") {
+      directories.push_back(part);
+    } else if (directories.empty()) {
+      return std::nullopt;
+    } else {
+      directories.pop_back();
+    }
+  }
+  return directories;
+}
+
 // A part as this platform's file names spell it: code page 437 in UTF-8.
 std::string PlatformSpelling(std::string_view part) {
   std::string spelled;
@@ -97,26 +126,11 @@ PictureName CheckPictureName(std::string_view file_name) {
   std::vector<std::string_view> parts = SplitParts(rest);
   std::string_view last = parts.back();
   parts.pop_back();
-  std::string_view stem =
-      last.substr(0, last.size() - kPictureExtension.size());
-  if (stem.empty() || stem.size() > kMaxLastPart ||
-      stem.find('.') != stem.npos) {
-    return refused;
-  }
-  std::vector<std::string_view> directories;
-  for (std::string_view part : parts) {
-    if (part.empty() || part == ".") continue;
-    if (!IsDirectoryPart(part)) return refused;
-    if (part != "..") {
-      directories.push_back(part);
-    } else if (directories.empty()) {
-      return refused;  // above the current directory, or the root
-    } else {
-      directories.pop_back();
-    }
-  }
-  std::string path = !rest.empty() && IsSeparator(rest[0]) ? "/" : "";
-  for (std::string_view part : directories) {
+  std::optional<std::vector<std::string_view>> directories =
+      ResolveDirectories(parts);
+  if (!LastPartAllowed(last) || !directories) return refused;
+  std::string path = IsSeparator(rest[0]) ? "/" : "";
+  for (std::string_view part : *directories) {
     path += PlatformSpelling(part) + "/";
   }
   return {0, path + PlatformSpelling(last)};
