@@ -25,17 +25,19 @@ std::function<void()> Picture(int width, int height) {
 }
 
 TEST(LoadCommand, DrawsThePictureAtTheCanvasCorner) {
+  Session before(Script().Dot(101, 20).Dot(75, 41).End());
   Session session(Script().Dot(101, 20).Dot(75, 41).Load("pic").End(),
                   Prepared(Picture(50, 40)));
-  for (int y = 1; y <= 40; ++y) {
-    for (int x = 51; x <= 100; ++x) {
-      ASSERT_EQ(session.Pixel(x, y), Art(x - 51, y - 1)) << x << " " << y;
+  for (int y = 0; y < 184; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      bool picture = x >= 51 && x <= 100 && y >= 1 && y <= 40;
+      ASSERT_EQ(session.Pixel(x, y),
+                picture ? Art(x - 51, y - 1) : before.Pixel(x, y))
+          << x << " " << y;
     }
   }
   EXPECT_EQ(session.Pixel(101, 20), kDotColor);
   EXPECT_EQ(session.Pixel(75, 41), kDotColor);
-  EXPECT_EQ(session.Pixel(50, 20), 15);  // the frame
-  EXPECT_EQ(session.Pixel(75, 0), 15);
   EXPECT_EQ(session.program().file_name, "pic");
   EXPECT_TRUE(session.program().cursor_shown());
 }
