@@ -34,6 +34,12 @@ struct RowBounds {
 inline constexpr std::array<RowBounds, 6> kToolboxRows = {
     {{0, 19}, {19, 38}, {38, 57}, {57, 76}, {76, 95}, {95, 113}}};
 
+// Below the toolbox cells, the confirmation box: the pointer has come into
+// it below this row.
+inline constexpr float kConfirmTop = 118;
+// The box's yes half.
+inline constexpr Region kYesBox{0, 19, 118, 126};
+
 // Reads x, x, y, y in that order, one reading per condition.
 bool PointerIn(Program& program, const Region& region);
 // Reads y twice, for the upper and for the lower bound.

@@ -1,13 +1,104 @@
-// The erase screen, save and load commands (not built yet: the cell does
-// nothing)
+// The erase screen, save and load commands.
 #include "commands/picture_commands.h"
 
+#include <optional>
+
+#include "app/program.h"
+#include "app/regions.h"
+#include "app/status_lines.h"
+#include "commands/confirm.h"
+#include "commands/picture_steps.h"
+#include "platform/layout.h"
+
 namespace kelmor::commands {
+namespace {
 
-app::Ending EraseCommand(app::Program&) { return app::Ending::kReturnToPass; }
+using app::Ending;
+using platform::kCanvas;
 
-app::Ending SaveCommand(app::Program&) { return app::Ending::kReturnToPass; }
+// The selection's outline while the second corner is dragged.
+constexpr int kOutlineColor = 15;
 
-app::Ending LoadCommand(app::Program&) { return app::Ending::kReturnToPass; }
+struct Corner {
+  float x;
+  float y;
+};
+
+void ClipToCanvas(app::Program& program) {
+  program.display.SetClip(kCanvas.left, kCanvas.top, kCanvas.right,
+                          kCanvas.bottom);
+}
+
+// Waits for the pointer to come onto the canvas, then shows its position and
+// "Save" on every pass until the left button alone is down; the corner is
+// the pointer read after the press, wherever it is.
+Corner SelectFirstCorner(app::Program& program) {
+  while (!app::CanvasEntered(program)) {
+  }
+  do {
+    app::ToolStatusLine(program, "Save");
+  } while (!program.LeftButton());
+  float x = program.ReadColumn();
+  float y = program.ReadRow();
+  return {x, y};
+}
+
+// Shows the outline from `first` to the pointer on every pass, the outline
+// of the pass before wiped first, so that it is on the screen while the
+// pointer is read; wiped for good at the end. The pointer as last read once
+// the left button fixes it, nothing when the right button cancels.
+std::optional<Corner> DragSecondCorner(app::Program& program, Corner first) {
+  std::optional<Corner> second;
+  for (;;) {
+    float x = program.ReadColumn();
+    float y = program.ReadRow();
+    program.pictures.DrawBlock(kCanvas.left, kCanvas.top);
+    program.display.DrawBox(first.x, first.y, x, y, kOutlineColor);
+    if (program.RightButton()) break;
+    if (program.LeftButton()) {
+      second = Corner{x, y};
+      break;
+    }
+  }
+  program.pictures.DrawBlock(kCanvas.left, kCanvas.top);
+  return second;
+}
+
+}  // namespace
+
+Ending EraseCommand(app::Program& program) {
+  ClipToCanvas(program);
+  if (AskConfirm(program, "Erase Screen?", kEraseConfirmLimit)) {
+    program.display.ClearClipArea();
+  }
+  program.display.ResetClip();
+  return Ending::kRestartLoop;
+}
+
+Ending SaveCommand(app::Program& program) {
+  if (!AskConfirm(program, "Save?", kConfirmLimit)) return Ending::kRestartLoop;
+  ClipToCanvas(program);
+  Corner first = SelectFirstCorner(program);
+  program.mouse.MouseWaitRelease();
+  program.pictures.TakeScratchCopy();
+  std::optional<Corner> second = DragSecondCorner(program, first);
+  program.display.ResetClip();
+  if (!second) return Ending::kRestartLoop;
+  program.mouse.MouseHide();
+  program.pictures.CopyBlock(first.x, first.y, second->x, second->y);
+  program.mouse.MouseShow();
+  if (!AskPictureName(program, "Save:Name? ")) return Ending::kReturnToPass;
+  program.pictures.SavePicture(PicturePath(program),
+                               storage::Durability::kUserPicture);
+  return Ending::kRestartLoop;
+}
+
+Ending LoadCommand(app::Program& program) {
+  if (!AskConfirm(program, "Load?", kConfirmLimit)) return Ending::kRestartLoop;
+  if (!AskPictureName(program, "Load:Name? ")) return Ending::kReturnToPass;
+  program.pictures.LoadPicture(PicturePath(program));
+  DrawAtCanvas(program);
+  return Ending::kRestartLoop;
+}
 
 }  // namespace kelmor::commands

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -66,6 +67,8 @@ inline std::string RowText(const platform::Screen& screen, int row) {
 struct SessionOptions {
   // Shipped files left out of the session's directory.
   std::vector<std::string> without;
+  // Run in the session's directory before the program starts.
+  std::function<void()> prepare = nullptr;
 };
 
 class Session {
@@ -85,6 +88,7 @@ class Session {
                      [page](int x, int) { return PagePixel(page, x + 50); });
     }
     for (const std::string& name : options.without) fs::remove(name);
+    if (options.prepare) options.prepare();
     auto parsed = platform::script::ParseScript(script);
     if (auto* error = std::get_if<platform::script::ParseError>(&parsed)) {
       ADD_FAILURE() << "script line " << error->line << ": " << error->message;

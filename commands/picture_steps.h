@@ -1,0 +1,26 @@
+// The steps the picture commands share: the name prompt, the picture file a
+// typed name stands for, and drawing the work buffer's block at the canvas.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelmor::app {
+class Program;
+}
+
+namespace kelmor::commands {
+
+// The name prompt: the typed item becomes FileName (an empty answer too).
+// True when a name was typed.
+bool AskPictureName(app::Program& program, std::string_view prompt);
+
+// Where the picture FileName + ".bsv" lives; raises 5 for a device name and
+// 64 for a name the rules refuse, before any file is touched.
+std::string PicturePath(const app::Program& program);
+
+// The block in the work buffer drawn with its top-left corner at the canvas's,
+// the pointer hidden around the draw.
+void DrawAtCanvas(app::Program& program);
+
+}  // namespace kelmor::commands
