@@ -66,6 +66,8 @@ inline std::string RowText(const platform::Screen& screen, int row) {
 struct SessionOptions {
   // Shipped files left out of the session's directory.
   std::vector<std::string> without;
+  // Directories made in the session's directory before the run.
+  std::vector<std::string> directories = {};
 };
 
 class Session {
@@ -85,6 +87,9 @@ class Session {
                      [page](int x, int) { return PagePixel(page, x + 50); });
     }
     for (const std::string& name : options.without) fs::remove(name);
+    for (const std::string& name : options.directories) {
+      fs::create_directory(name);
+    }
     auto parsed = platform::script::ParseScript(script);
     if (auto* error = std::get_if<platform::script::ParseError>(&parsed)) {
       ADD_FAILURE() << "script line " << error->line << ": " << error->message;
