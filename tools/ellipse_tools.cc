@@ -14,21 +14,6 @@
 namespace kelmor::tools {
 namespace {
 
-// The circle through the pointer: its radius is the larger of the two
-// distances from the centre (the row's when they are equal), the winner
-// read again.
-bool DrawCircle(app::Program& program, const Point& centre) {
-  WipeCanvas(program);
-  const float dx = std::fabs(program.ReadColumn() - centre.c);
-  const float dy = std::fabs(program.ReadRow() - centre.y);
-  const float radius = dx > dy ? std::fabs(program.ReadColumn() - centre.c)
-                               : std::fabs(program.ReadRow() - centre.y);
-  program.display.DrawEllipse(centre.c, centre.y, radius,
-                              program.current_color);
-  program.mouse.MouseShow();
-  return true;
-}
-
 // The oval with half-axes the pointer's distances across and down from the
 // centre; nothing while either rounds to 0 pixels.
 bool DrawOval(app::Program& program, const Point& centre) {
@@ -63,6 +48,18 @@ app::Ending EllipseTool(app::Program& program, std::string_view word,
 }
 
 }  // namespace
+
+bool DrawCircle(app::Program& program, const Point& centre) {
+  WipeCanvas(program);
+  const float dx = std::fabs(program.ReadColumn() - centre.c);
+  const float dy = std::fabs(program.ReadRow() - centre.y);
+  const float radius = dx > dy ? std::fabs(program.ReadColumn() - centre.c)
+                               : std::fabs(program.ReadRow() - centre.y);
+  program.display.DrawEllipse(centre.c, centre.y, radius,
+                              program.current_color);
+  program.mouse.MouseShow();
+  return true;
+}
 
 app::Ending CircleTool(app::Program& program) {
   return EllipseTool(program, "Circle", DrawCircle);
