@@ -78,7 +78,9 @@ void ScriptHost::Wait(double ms) {
 void ScriptHost::Request(bool key_poll) {
   if (over_) throw QuitRequested{};
   while (next_ < events_.size() && events_[next_].time <= clock_) {
-    if (IsOutput(events_[next_]) && !FrameReady(key_poll)) break;
+    if (IsOutput(events_[next_]) && !FrameReady(events_[next_], key_poll)) {
+      break;
+    }
     Apply(events_[next_++]);
   }
   if (next_ == events_.size() && clock_ >= run_out_) {
@@ -88,9 +90,11 @@ void ScriptHost::Request(bool key_poll) {
 }
 
 // A key wait shows the screen as it stands: the program waits for a key only
-// once its picture is drawn.
-bool ScriptHost::FrameReady(bool key_poll) const {
-  return key_poll || !source_ || source_->frame_complete();
+// once its picture is drawn. So does a frame that stays unfinished for as
+// long as a run goes on after its last event, so that nothing waits forever.
+bool ScriptHost::FrameReady(const Event& output, bool key_poll) const {
+  return key_poll || !source_ || source_->frame_complete() ||
+         clock_ >= output.time + kRunOut;
 }
 
 void ScriptHost::Apply(const Event& event) {

@@ -84,6 +84,17 @@ TEST_F(FrameWaitTest, LaterEventsWaitWithIt) {
   EXPECT_NE(Dumped(), "");
 }
 
+TEST_F(FrameWaitTest, NoFinishedFrameForASecondTakesTheScreenAsItStands) {
+  ScriptHost host =
+      HostFor("5 text " + Dump() + "\n5 mouse 9 8\n3000 mouse 1 1");
+  source_.shown.cells[0] = 'h';
+  host.Wait(1004.99);
+  EXPECT_EQ(host.ReadPointer().x, 0);
+  EXPECT_EQ(Dumped(), "");
+  EXPECT_EQ(host.ReadPointer().x, 9);
+  EXPECT_EQ(Dumped(), "h");
+}
+
 TEST_F(FrameWaitTest, SnapWaitsLikeText) {
   const std::string snap = (dir_ / "s.png").string();
   ScriptHost host = HostFor("0 snap " + snap);

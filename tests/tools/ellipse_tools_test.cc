@@ -52,6 +52,15 @@ TEST(EllipseTools, OutlineThroughThePointer) {
   }
 }
 
+TEST(CircleTool, HeldFromTheToolboxTheCentreIsWhereThePointerEnters) {
+  // Held across the canvas to (250, 120) and let go only at (170, 65): the
+  // circle waits for the release, then follows the pointer.
+  Session session(ShapeScript(
+      Steps{"mouse 56 10", "press left", Move(150, 60), Move(250, 120),
+            Move(170, 65), "release left", "press left", "release left"}));
+  EXPECT_EQ(PaintedExtent(session, Pixel{170, 65}), (Extent{130, 43, 170, 77}));
+}
+
 TEST(CircleTool, PointerOnTheCentreGivesOnePixel) {
   Session session(Commit(kCircleCell, {150, 60, {}}));
   EXPECT_EQ(PaintedExtent(session), (Extent{150, 60, 150, 60}));
