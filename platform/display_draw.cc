@@ -187,6 +187,18 @@ void Display::DrawEllipse(double cx, double cy, double radius, double colour,
   const std::int64_t y0 = RoundHalfEven(cy);
   const ClipRect clip = clip_;
   std::uint8_t* pixels = screen_.graphics.data();
+  // The offsets never exceed the half-axes: an outline wholly inside the
+  // clip rectangle is plotted without a test per point.
+  const int scaled = ScaleOffset(shape.radius, shape.factor);
+  const std::int64_t half_width = shape.scale_vertical ? shape.radius : scaled;
+  const std::int64_t half_height = shape.scale_vertical ? scaled : shape.radius;
+  if (x0 - half_width >= clip.left && x0 + half_width <= clip.right &&
+      y0 - half_height >= clip.top && y0 + half_height <= clip.bottom) {
+    std::uint8_t* centre = pixels + y0 * kScreenWidth + x0;
+    WalkEllipse(shape,
+                [&](int dx, int dy) { centre[dy * kScreenWidth + dx] = c; });
+    return;
+  }
   WalkEllipse(shape, [&](int dx, int dy) {
     const std::int64_t x = x0 + dx;
     const std::int64_t y = y0 + dy;

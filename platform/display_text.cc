@@ -1,6 +1,8 @@
 // Display services: the text grid, its rows and cursor, printing and clearing.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/display.h"
@@ -26,6 +28,22 @@ std::uint8_t* RowPixels(Screen& screen, int row) {
 
 std::uint8_t* RowCells(Screen& screen, int row) {
   return screen.cells.data() + (row - 1) * screen.columns();
+}
+
+// For each glyph row's bits, 0xFF where a pixel is set, else 0, left pixel
+// first: a row is drawn without a test per pixel.
+using GlyphRowMask = std::array<std::uint8_t, kGlyphSize>;
+const std::array<GlyphRowMask, 256>& GlyphRowMasks() {
+  static const std::array<GlyphRowMask, 256> masks = [] {
+    std::array<GlyphRowMask, 256> table{};
+    for (int bits = 0; bits < 256; ++bits) {
+      for (int x = 0; x < kGlyphSize; ++x) {
+        table[bits][x] = (bits & (0x80 >> x)) ? 0xFF : 0;
+      }
+    }
+    return table;
+  }();
+  return masks;
 }
 
 bool IsWholeScreen(const ClipRect& clip) {
@@ -127,10 +145,12 @@ void Display::PutCell(int row, int column, unsigned char code) {
   std::uint8_t ink = graphics_mode() ? kGraphicsInk : kTextInk;
   int width = screen_.pixel_width();
   std::uint8_t* pixels = RowPixels(screen_, row) + (column - 1) * kGlyphSize;
+  const std::uint64_t inks = ink * 0x0101010101010101u;
   for (int y = 0; y < kGlyphSize; ++y) {
-    for (int x = 0; x < kGlyphSize; ++x) {
-      pixels[y * width + x] = (glyph[y] & (0x80 >> x)) ? ink : 0;
-    }
+    std::uint64_t row_pixels = 0;
+    std::memcpy(&row_pixels, GlyphRowMasks()[glyph[y]].data(), kGlyphSize);
+    row_pixels &= inks;
+    std::memcpy(pixels + y * width, &row_pixels, kGlyphSize);
   }
   RowCells(screen_, row)[column - 1] = code;
 }

@@ -1,6 +1,7 @@
 // The number format of printed numbers.
 #include "platform/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,15 @@ namespace {
 constexpr int kSignificantDigits = 7;
 
 std::string WholeDigits(double magnitude) {
+  // Every whole double below 2^63 converts exactly; to_chars is much
+  // quicker than printf for the coordinates printed on every pass.
+  if (magnitude < 0x1p63) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits,
+                             static_cast<long long>(magnitude))
+                   .ptr;
+    return std::string(digits, end);
+  }
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
   return buffer;

@@ -1,10 +1,72 @@
-// The circle and oval tools (not built yet: the cell does nothing)
+// The circle and oval tools: a centre at the first left press, then a
+// rubber-band shape through the pointer until a left press fixes it or a
+// right press takes it back.
 #include "tools/ellipse_tools.h"
 
+#include <cmath>
+#include <string_view>
+
+#include "app/program.h"
+#include "app/status_lines.h"
+#include "platform/rounding.h"
+#include "tools/rubber_band.h"
+
 namespace kelmor::tools {
+namespace {
 
-app::Ending CircleTool(app::Program&) { return app::Ending::kReturnToPass; }
+// The oval with half-axes the pointer's distances across and down from the
+// centre; nothing while either rounds to 0 pixels.
+bool DrawOval(app::Program& program, const Point& centre) {
+  const float dx = std::fabs(program.ReadColumn() - centre.c);
+  const float dy = std::fabs(program.ReadRow() - centre.y);
+  RestoreCanvas(program);
+  if (dy == 0 || platform::RoundHalfEven(dx) == 0) return false;
+  program.mouse.MouseHide();
+  program.display.DrawEllipse(centre.c, centre.y, dx >= dy ? dx : dy,
+                              program.current_color, dy / dx);
+  program.mouse.MouseShow();
+  return true;
+}
 
-app::Ending OvalTool(app::Program&) { return app::Ending::kReturnToPass; }
+// Both tools: the centre, the drag, and the ending the main loop tells
+// apart.
+app::Ending EllipseTool(app::Program& program, std::string_view word,
+                        PassDrawing draw) {
+  EnterCanvas(program);
+  AwaitStart(program, word, false);
+  const Point centre = TakeAnchor(program);
+  // The press that placed the centre would otherwise commit at once.
+  program.mouse.MouseWaitRelease();
+  if (Drag(program, word, app::ToolStatusLine, draw, centre) ==
+      DragEnd::kRightPress) {
+    RestoreCanvas(program);
+    LeaveCanvas(program);
+    return app::Ending::kReturnToPass;
+  }
+  LeaveCanvas(program);
+  return app::Ending::kRestartLoop;
+}
+
+}  // namespace
+
+bool DrawCircle(app::Program& program, const Point& centre) {
+  WipeCanvas(program);
+  const float dx = std::fabs(program.ReadColumn() - centre.c);
+  const float dy = std::fabs(program.ReadRow() - centre.y);
+  const float radius = dx > dy ? std::fabs(program.ReadColumn() - centre.c)
+                               : std::fabs(program.ReadRow() - centre.y);
+  program.display.DrawEllipse(centre.c, centre.y, radius,
+                              program.current_color);
+  program.mouse.MouseShow();
+  return true;
+}
+
+app::Ending CircleTool(app::Program& program) {
+  return EllipseTool(program, "Circle", DrawCircle);
+}
+
+app::Ending OvalTool(app::Program& program) {
+  return EllipseTool(program, "Oval", DrawOval);
+}
 
 }  // namespace kelmor::tools

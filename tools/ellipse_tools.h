@@ -2,10 +2,16 @@
 #pragma once
 
 #include "app/operation.h"
+#include "tools/rubber_band.h"
 
 namespace kelmor::tools {
 
 app::Ending CircleTool(app::Program& program);
 app::Ending OvalTool(app::Program& program);
+
+// One dragging pass's circle about `centre` through the pointer, drawn over
+// the wiped canvas; its radius is the larger of the two distances from the
+// centre (the row's when they are equal), the winner read again.
+bool DrawCircle(app::Program& program, const Point& centre);
 
 }  // namespace kelmor::tools

@@ -1,10 +1,68 @@
-// The line and box tools (not built yet: the cell does nothing)
+// The line and box tools: chained rubber-band shapes. Every left press fixes
+// the shape in hand and starts the next at the pointer; a right press takes
+// it back and starts the tool over; the tool ends when the pointer leaves
+// the canvas to the left or downwards while no shape is in hand.
 #include "tools/line_tools.h"
 
+#include <string_view>
+
+#include "app/program.h"
+#include "app/status_lines.h"
+#include "platform/display.h"
+#include "tools/rubber_band.h"
+
 namespace kelmor::tools {
+namespace {
 
-app::Ending LineTool(app::Program&) { return app::Ending::kReturnToPass; }
+// The far point: the column, then the row, a reading each.
+Point ReadFarPoint(app::Program& program) {
+  Point far;
+  far.c = program.ReadColumn();
+  far.y = program.ReadRow();
+  return far;
+}
 
-app::Ending BoxTool(app::Program&) { return app::Ending::kReturnToPass; }
+using Outline = void (platform::Display::*)(double x1, double y1, double x2,
+                                            double y2, double colour);
+
+// The line or box from the anchor to the far point.
+template <Outline kOutline>
+bool DrawTo(app::Program& program, const Point& anchor) {
+  WipeCanvas(program);
+  const Point far = ReadFarPoint(program);
+  (program.display.*kOutline)(anchor.c, anchor.y, far.c, far.y,
+                              program.current_color);
+  program.mouse.MouseShow();
+  return true;
+}
+
+app::Ending ChainTool(app::Program& program, std::string_view word,
+                      StatusLine status, PassDrawing draw) {
+  for (;;) {
+    EnterCanvas(program);
+    if (!AwaitStart(program, word, true)) break;
+    // Each left press fixes the shape and starts the next from the pointer.
+    while (Drag(program, word, status, draw, TakeAnchor(program)) ==
+           DragEnd::kLeftPress) {
+    }
+    RestoreCanvas(program);
+  }
+  LeaveCanvas(program);
+  return app::Ending::kReturnToPass;
+}
+
+}  // namespace
+
+app::Ending LineTool(app::Program& program) {
+  return ChainTool(program, "Line", app::ToolStatusLine,
+                   DrawTo<&platform::Display::DrawLine>);
+}
+
+// The box's dragging line shows the position wherever the pointer is, off
+// the canvas too.
+app::Ending BoxTool(app::Program& program) {
+  return ChainTool(program, "Box", app::PrintToolLine,
+                   DrawTo<&platform::Display::DrawBox>);
+}
 
 }  // namespace kelmor::tools

@@ -33,6 +33,11 @@ void WriteTextFile(const std::filesystem::path& path, const std::string& text) {
   }
 }
 
+bool IsOutput(const Event& event) {
+  return std::holds_alternative<Snap>(event.action) ||
+         std::holds_alternative<TextDump>(event.action);
+}
+
 }  // namespace
 
 ScriptHost::ScriptHost(std::vector<Event> events)
@@ -49,13 +54,13 @@ std::variant<ScriptHost, ParseError> ScriptHost::FromFile(
 void ScriptHost::Attach(const FrameSource& source) { source_ = &source; }
 
 PointerState ScriptHost::ReadPointer() {
-  Request();
+  Request(false);
   ++clock_;
   return pointer_;
 }
 
 std::string ScriptHost::PollKey() {
-  Request();
+  Request(true);
   ++clock_;
   if (keys_.empty()) return {};
   std::string key = std::move(keys_.front());
@@ -70,15 +75,26 @@ void ScriptHost::Wait(double ms) {
   clock_ += std::llround(std::fmin(ms, kLongestWaitMs) * kTicksPerMs);
 }
 
-void ScriptHost::Request() {
+void ScriptHost::Request(bool key_poll) {
   if (over_) throw QuitRequested{};
   while (next_ < events_.size() && events_[next_].time <= clock_) {
+    if (IsOutput(events_[next_]) && !FrameReady(events_[next_], key_poll)) {
+      break;
+    }
     Apply(events_[next_++]);
   }
   if (next_ == events_.size() && clock_ >= run_out_) {
     over_ = true;
     throw QuitRequested{};
   }
+}
+
+// A key wait shows the screen as it stands: the program waits for a key only
+// once its picture is drawn. So does a frame that stays unfinished for as
+// long as a run goes on after its last event, so that nothing waits forever.
+bool ScriptHost::FrameReady(const Event& output, bool key_poll) const {
+  return key_poll || !source_ || source_->frame_complete() ||
+         clock_ >= output.time + kRunOut;
 }
 
 void ScriptHost::Apply(const Event& event) {

@@ -35,9 +35,12 @@ class ScriptHost : public Host {
 
   void Attach(const FrameSource& source) override;
   // A request is answered at the clock's reading, after every event due by
-  // then has taken effect; the clock then moves on by 0.01 ms. Throws
-  // QuitRequested at `end` or once the run is over, and on every request
-  // after that.
+  // then has taken effect; the clock then moves on by 0.01 ms. A `snap` or
+  // `text` waits for the first request at which the frame is complete (a key
+  // poll, or 1,000 ms without a complete frame: the screen as it stands),
+  // and the events after it wait with it.
+  // Throws QuitRequested at `end` or once the run is over, and on every
+  // request after that.
   PointerState ReadPointer() override;
   std::string PollKey() override;
   double Now() override;
@@ -48,7 +51,8 @@ class ScriptHost : public Host {
   Ticks clock() const { return clock_; }
 
  private:
-  void Request();
+  void Request(bool key_poll);
+  bool FrameReady(const Event& output, bool key_poll) const;
   void Apply(const Event& event);
   const Screen& CurrentScreen(const Event& event) const;
 

@@ -69,6 +69,8 @@ struct SessionOptions {
   std::vector<std::string> without;
   // Run in the session's directory before the program starts.
   std::function<void()> prepare = nullptr;
+  // Directories made in the session's directory before the run.
+  std::vector<std::string> directories = {};
 };
 
 class Session {
@@ -89,6 +91,9 @@ class Session {
     }
     for (const std::string& name : options.without) fs::remove(name);
     if (options.prepare) options.prepare();
+    for (const std::string& name : options.directories) {
+      fs::create_directory(name);
+    }
     auto parsed = platform::script::ParseScript(script);
     if (auto* error = std::get_if<platform::script::ParseError>(&parsed)) {
       ADD_FAILURE() << "script line " << error->line << ": " << error->message;

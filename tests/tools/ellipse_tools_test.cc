@@ -1,0 +1,161 @@
+// The circle and oval tools run in a whole program on input scripts.
+#include <gtest/gtest.h>
+
+#include "tests/tools/shape_script.h"
+
+namespace kelmor::tools::testing {
+namespace {
+
+struct ShapeCase {
+  double c;
+  int y;
+  Extent outline;
+};
+
+// Centre (150, 60), the shape dragged to the pointer and committed there with
+// a left press; the press held on the canvas leaves the pencil's dot under
+// the pointer.
+Session Commit(Cell cell, const ShapeCase& at) {
+  return Session(
+      ShapeScript(Tool(cell) + ClickAt(150, 60) +
+                  Steps{Move(at.c, at.y), "press left", "release left"}));
+}
+
+Pixel Dot(const ShapeCase& at) {
+  return {static_cast<int>(std::nearbyint(at.c)), at.y};
+}
+
+TEST(EllipseTools, OutlineThroughThePointer) {
+  struct Case {
+    Cell cell;
+    ShapeCase at;
+  };
+  for (const Case& c : {
+           // dx = 20, dy = 5: r = 20, vertical half-axis 17.
+           Case{kCircleCell, {170, 65, {130, 43, 170, 77}}},
+           // 50 rows below: r = 50, vertical half-axis 42.
+           Case{kCircleCell, {150, 110, {100, 18, 200, 102}}},
+           // r = 30: half-axes 30 and 25.
+           Case{kCircleCell, {180, 60, {120, 35, 180, 85}}},
+           // dx = 20.5 rounds to 20.
+           Case{kCircleCell, {170.5, 60, {130, 43, 170, 77}}},
+           // The oval's half-axes are the distances across and down.
+           Case{kOvalCell, {190, 80, {110, 40, 190, 80}}},
+           Case{kOvalCell, {170, 100, {130, 20, 170, 100}}},
+           // dx = dy = 30: a true circle.
+           Case{kOvalCell, {180, 90, {120, 30, 180, 90}}},
+       }) {
+    Session session(Commit(c.cell, c.at));
+    EXPECT_EQ(PaintedExtent(session, Dot(c.at)), c.at.outline)
+        << c.cell.y << ": " << c.at.c << " " << c.at.y;
+    EXPECT_EQ(session.Pixel(c.at.outline.left, 60), ShapeColor());
+  }
+}
+
+TEST(CircleTool, HeldFromTheToolboxTheCentreIsWhereThePointerEnters) {
+  // Held across the canvas to (250, 120) and let go only at (170, 65): the
+  // circle waits for the release, then follows the pointer.
+  Session session(ShapeScript(
+      Steps{"mouse 56 10", "press left", Move(150, 60), Move(250, 120),
+            Move(170, 65), "release left", "press left", "release left"}));
+  EXPECT_EQ(PaintedExtent(session, Pixel{170, 65}), (Extent{130, 43, 170, 77}));
+}
+
+TEST(CircleTool, PointerOnTheCentreGivesOnePixel) {
+  Session session(Commit(kCircleCell, {150, 60, {}}));
+  EXPECT_EQ(PaintedExtent(session), (Extent{150, 60, 150, 60}));
+  EXPECT_EQ(session.Pixel(150, 60), ShapeColor());
+}
+
+TEST(CircleTool, CentreOnTheToolboxIsClippedToTheCanvas) {
+  // Onto the canvas first, then the centre at (20, 60) over the save cell.
+  Session session(ShapeScript(Tool(kCircleCell) +
+                              Steps{Move(150, 60), Move(20, 60), "press left",
+                                    "release left", Move(80, 60), "press left",
+                                    "release left"}));
+  Session untouched(ShapeScript({}));
+  // r = 60, half-axes 60 and 50, cut at the canvas's left edge.
+  EXPECT_EQ(PaintedExtent(session, Pixel{80, 60}), (Extent{51, 18, 80, 102}));
+  for (int y = 0; y < 184; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (platform::kCanvas.Contains(x, y)) continue;
+      ASSERT_EQ(session.Pixel(x, y), untouched.Pixel(x, y)) << x << " " << y;
+    }
+  }
+}
+
+// In the centre's row (dy = 0) or half a column beside it (dx = 0.5).
+constexpr ShapeCase kFlatOvals[] = {{190, 60, {}}, {150.5, 80, {}}};
+
+TEST(OvalTool, FlatOvalDrawsNothingAndALeftPressKeepsTheCanvas) {
+  for (const ShapeCase& at : kFlatOvals) {
+    Session session(Commit(kOvalCell, at));
+    Pixel dot = Dot(at);
+    EXPECT_EQ(PaintedExtent(session),
+              (Extent{dot.first, dot.second, dot.first, dot.second}))
+        << at.c << " " << at.y;
+  }
+}
+
+TEST(OvalTool, FlatOvalIgnoresTheRightButton) {
+  for (const ShapeCase& at : kFlatOvals) {
+    // Still dragging after the right click: the oval follows and commits.
+    Session session(ShapeScript(
+        Tool(kOvalCell) + ClickAt(150, 60) + ClickAt(at.c, at.y, "right") +
+        Steps{Move(190, 80), "press left", "release left"}));
+    EXPECT_EQ(PaintedExtent(session, Pixel{190, 80}),
+              (Extent{110, 40, 190, 80}))
+        << at.c << " " << at.y;
+  }
+}
+
+TEST(EllipseTools, BothButtonsNeitherCommitNorCancel) {
+  for (Cell cell : {kCircleCell, kOvalCell}) {
+    Session session(ShapeScript(Tool(cell) + ClickAt(150, 60) +
+                                Steps{Move(250, 120), "press left;press right",
+                                      "release all", Move(190, 80),
+                                      "press left", "release left"}));
+    // The circle or oval through (190, 80): both reach column 110.
+    EXPECT_EQ(PaintedExtent(session, Pixel{190, 80}).left, 110) << cell.y;
+    EXPECT_EQ(session.Pixel(250, 60), 0);  // nothing through (250, 120) stayed
+  }
+}
+
+TEST(EllipseTools, RightPressPutsTheCanvasBack) {
+  for (Cell cell : {kCircleCell, kOvalCell}) {
+    // A pencil dot first, then a shape taken back, then a colour pick.
+    Session session(ShapeScript(
+        ClickAt(200, 100) + Tool(cell) + ClickAt(150, 60) + Move(190, 80) +
+        Steps{"press right", "release right"} + ClickAt(130, 160)));
+    EXPECT_EQ(PaintedExtent(session), (Extent{200, 100, 200, 100})) << cell.y;
+    const platform::ClipRect& clip = session.program().display.clip();
+    EXPECT_EQ(clip.left, 0);
+    EXPECT_EQ(clip.bottom, 199);
+    EXPECT_EQ(session.program().current_color, app::testing::PagePixel(0, 130));
+    ExpectScratchIsTheCanvas(session);
+  }
+}
+
+TEST(EllipseTools, CommitPressHeldBecomesAPencilStroke) {
+  Session session(Commit(kCircleCell, {170, 65, {}}));
+  std::vector<std::uint8_t> undo = session.File("OOPS.BSV");
+  ASSERT_EQ(undo.size(), 58891u);
+  EXPECT_EQ(CanvasByte(undo, 130, 60), ShapeColor());  // the circle
+  EXPECT_EQ(CanvasByte(undo, 170, 65), ShapeColor());  // the pencil's dot
+}
+
+TEST(EllipseTools, NeitherStoresTheUndoPicture) {
+  for (const Steps& steps : {
+           // Committed with the pointer below the canvas: no pencil follows.
+           Tool(kCircleCell) + ClickAt(150, 60) + ClickAt(150, 140),
+           Tool(kOvalCell) + ClickAt(150, 60) + ClickAt(190, 80, "right"),
+       }) {
+    Session session(ShapeScript(steps));
+    EXPECT_FALSE(session.quit());
+    EXPECT_TRUE(session.File("OOPS.BSV").empty());
+    EXPECT_EQ(session.File("UNDO.BSV").size(), 58891u);
+  }
+}
+
+}  // namespace
+}  // namespace kelmor::tools::testing
