@@ -165,10 +165,13 @@ std::string BsvUsageLine() {
 }
 
 std::string BsvHelpText() {
-  return "kelmor-bsv converts KELMOR's picture files (.BSV) to and from "
-         "PNG.\n\n" +
-         BsvUsageLine() +
-         "\n\n"
+  return "Usage: kelmor-bsv info FILE...\n"
+         "  or:  kelmor-bsv to-png FILE.BSV [-o OUT.png] [--scale N] "
+         "[--aspect]\n"
+         "  or:  kelmor-bsv from-png IN.png [-o OUT.BSV] [--dither]\n"
+         "  or:  kelmor-bsv --help\n"
+         "Convert KELMOR's picture files (.BSV) to and from PNG.\n"
+         "\n"
          "Subcommands:\n"
          "  info FILE...      one line a file: its header, its picture's size "
          "and\n"
