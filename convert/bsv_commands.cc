@@ -71,16 +71,34 @@ auto AboutFile(const std::string& file, Step step) {
   }
 }
 
+[[noreturn]] void RefuseUnreadable(int error) {
+  throw Refusal(error == ENOENT
+                    ? std::string("missing")
+                    : std::string("unreadable (") + std::strerror(error) + ")");
+}
+
+// The bytes of the open file up to one past `limit`, read in growing steps.
+Bytes ReadPastLimit(storage::FileStore& files, int fd, std::size_t limit) {
+  Bytes bytes;
+  std::size_t total = 0;
+  for (std::size_t step = 64 << 10; total <= limit; step *= 2) {
+    bytes.resize(std::min(total + step, limit + 1));
+    storage::Result<std::size_t> n =
+        files.Read(fd, bytes.data() + total, bytes.size() - total);
+    if (!n.ok()) RefuseUnreadable(n.error);
+    if (n.value == 0) break;
+    total += n.value;
+  }
+  bytes.resize(total);
+  return bytes;
+}
+
 // The file's bytes, at most `limit`; with `cut` the rest is left unread,
 // else a longer file is refused.
 Bytes ReadInput(storage::FileStore& files, const std::string& path,
                 std::size_t limit, bool cut) {
   storage::Result<int> fd = files.OpenRead(path);
-  if (!fd.ok()) {
-    throw Refusal(fd.error == ENOENT ? std::string("missing")
-                                     : std::string("unreadable (") +
-                                           std::strerror(fd.error) + ")");
-  }
+  if (!fd.ok()) RefuseUnreadable(fd.error);
   struct Closer {
     storage::FileStore& files;
     int fd;
@@ -92,23 +110,13 @@ Bytes ReadInput(storage::FileStore& files, const std::string& path,
                       ? "unreadable (a directory)"
                       : "unreadable (not a regular file)");
   }
-  Bytes bytes(limit + 1);
-  std::size_t total = 0;
-  while (total < bytes.size()) {
-    storage::Result<std::size_t> n =
-        files.Read(fd.value, bytes.data() + total, bytes.size() - total);
-    if (!n.ok()) {
-      throw Refusal(std::string("unreadable (") + std::strerror(n.error) + ")");
-    }
-    if (n.value == 0) break;
-    total += n.value;
-  }
-  if (total > limit) {
-    if (!cut)
+  Bytes bytes = ReadPastLimit(files, fd.value, limit);
+  if (bytes.size() > limit) {
+    if (!cut) {
       throw Refusal("too large (over " + std::to_string(limit >> 20) + " MiB)");
-    total = limit;
+    }
+    bytes.resize(limit);
   }
-  bytes.resize(total);
   return bytes;
 }
 

@@ -8,7 +8,6 @@
 #include "convert/refusal.h"
 #include "platform/display.h"
 #include "platform/failure.h"
-#include "platform/number_format.h"
 #include "storage/image_block.h"
 
 namespace kelmor::convert {
@@ -65,6 +64,16 @@ std::unique_ptr<storage::WorkBuffer> Load(std::span<const std::uint8_t> file,
   return buffer;
 }
 
+// The block's width (in pixels) and height as the draw reads them.
+struct BlockSize {
+  int width;
+  int height;
+};
+BlockSize ReadBlockSize(const storage::WorkBuffer& buffer) {
+  return {static_cast<std::int16_t>(storage::ReadWord(&buffer[0])) / 8,
+          static_cast<std::int16_t>(storage::ReadWord(&buffer[2]))};
+}
+
 // What stops the draw of a block of this size at (51, 1), in words.
 std::string DrawRefusal(int width, int height) {
   if (width <= 0 || height <= 0) {
@@ -90,9 +99,9 @@ PictureVerdict JudgePicture(std::span<const std::uint8_t> file) {
   PictureVerdict verdict;
   std::unique_ptr<storage::WorkBuffer> buffer = Load(file, verdict);
   if (!buffer) return verdict;
-  verdict.width =
-      static_cast<std::int16_t>(storage::ReadWord(&(*buffer)[0])) / 8;
-  verdict.height = static_cast<std::int16_t>(storage::ReadWord(&(*buffer)[2]));
+  const BlockSize size = ReadBlockSize(*buffer);
+  verdict.width = size.width;
+  verdict.height = size.height;
   auto screen = std::make_unique<storage::GraphicsPixels>();
   try {
     storage::DrawImageBlock(*buffer, *screen, platform::ClipRect{}, kLoadX,
@@ -124,12 +133,10 @@ std::string DescribeVerdict(const std::string& name,
 IndexedImage ExtractBlock(std::span<const std::uint8_t> file) {
   PictureVerdict verdict;
   std::unique_ptr<storage::WorkBuffer> buffer = Load(file, verdict);
-  if (!buffer)
+  if (!buffer) {
     throw Refusal("not a picture the program loads: " + verdict.reason);
-  const int width =
-      static_cast<std::int16_t>(storage::ReadWord(&(*buffer)[0])) / 8;
-  const int height =
-      static_cast<std::int16_t>(storage::ReadWord(&(*buffer)[2]));
+  }
+  const auto [width, height] = ReadBlockSize(*buffer);
   if (width <= 0 || height <= 0 ||
       std::int64_t{width} * height > kMaxBlockPixels) {
     throw Refusal("not a picture the program draws: " +

@@ -4,6 +4,7 @@
 set -euo pipefail
 kelmor=$1
 build=$(dirname "$kelmor")
+[ -x "$build/kelmor-bsv" ] || { echo "built without kelmor-bsv" >&2; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
