@@ -31,6 +31,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kPictureReadLimit = storage::kPictureHeaderSize + 65535;
 constexpr std::size_t kPngReadLimit = std::size_t{64} << 20;
 
+// A failure met while writing the output, in words.
 std::string FailureCause(int number) {
   const char* words = "cannot be written";
   switch (number) {

@@ -43,6 +43,17 @@ std::vector<std::uint8_t> OverBlack(const std::vector<std::uint8_t>& rgba) {
   return opaque;
 }
 
+// The result's palette holds the display colours in an order of its own:
+// the display index of each of its entries.
+std::array<std::uint8_t, 256> DisplayIndices(const liq_palette& palette) {
+  std::array<std::uint8_t, 256> indices{};
+  for (unsigned i = 0; i < palette.count && i < indices.size(); ++i) {
+    const liq_color& c = palette.entries[i];
+    indices[i] = NearestDisplayIndex(Rgb{c.r, c.g, c.b});
+  }
+  return indices;
+}
+
 IndexedImage Quantize(const DecodedPng& image, bool dither) {
   std::vector<std::uint8_t> opaque = OverBlack(image.rgba);
   LiqPtr<liq_attr> attr(liq_attr_create());
@@ -64,13 +75,8 @@ IndexedImage Quantize(const DecodedPng& image, bool dither) {
   Check(liq_write_remapped_image(result.get(), input.get(), out.pixels.data(),
                                  out.pixels.size()),
         "remap");
-  // The result's palette holds the display colours in an order of its own.
-  const liq_palette* palette = liq_get_palette(result.get());
-  std::array<std::uint8_t, 256> to_display{};
-  for (unsigned i = 0; i < palette->count && i < 256; ++i) {
-    const liq_color& c = palette->entries[i];
-    to_display[i] = NearestDisplayIndex(Rgb{c.r, c.g, c.b});
-  }
+  const std::array<std::uint8_t, 256> to_display =
+      DisplayIndices(*liq_get_palette(result.get()));
   for (std::size_t i = 0; i < out.pixels.size(); ++i) {
     out.pixels[i] = image.rgba[i * 4 + 3] == 0 ? 0 : to_display[out.pixels[i]];
   }

@@ -99,6 +99,13 @@ PictureVerdict JudgePicture(std::span<const std::uint8_t> file) {
   PictureVerdict verdict;
   std::unique_ptr<storage::WorkBuffer> buffer = Load(file, verdict);
   if (!buffer) return verdict;
+  const std::size_t length = verdict.header->length;
+  if (length < 4) {
+    verdict.failure = platform::kIllegalCall;
+    verdict.reason = "not a picture file (its " + std::to_string(length) +
+                     " data bytes hold no image block)";
+    return verdict;
+  }
   const BlockSize size = ReadBlockSize(*buffer);
   verdict.width = size.width;
   verdict.height = size.height;
@@ -109,6 +116,11 @@ PictureVerdict JudgePicture(std::span<const std::uint8_t> file) {
   } catch (const platform::Failure& failure) {
     verdict.failure = failure.number();
     verdict.reason = DrawRefusal(*verdict.width, *verdict.height);
+    return verdict;
+  }
+  if (4 + std::size_t(size.width) * size.height > length) {
+    verdict.note =
+        "its block runs past the file's " + Thousands(length) + " data bytes";
   }
   return verdict;
 }
@@ -125,7 +137,10 @@ std::string DescribeVerdict(const std::string& name,
     line += std::to_string(verdict.file_size) + " bytes, no header";
   }
   if (verdict.width) line += "; block " + Size(*verdict.width, *verdict.height);
-  if (verdict.failure == 0) return line + "; loads and draws at (51, 1)";
+  if (verdict.failure == 0) {
+    line += "; loads and draws at (51, 1)";
+    return verdict.note.empty() ? line : line + ", but " + verdict.note;
+  }
   return line + "; failure " + std::to_string(verdict.failure) + ": " +
          verdict.reason;
 }

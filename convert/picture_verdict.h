@@ -30,11 +30,14 @@ struct PictureVerdict {
   std::optional<int> height;
   int failure = 0;     // the program's failure number; 0 when it draws
   std::string reason;  // the failure in words
+  // Of a picture that draws: said when its block reaches past the file's
+  // data, so that the program draws what it held before for the rest.
+  std::string note;
 };
 
 // Judges the file's first bytes (at least its 7 + N bytes, when it has them)
-// as a fresh program would load and draw them: a zeroed work buffer, the
-// program's own header and block rules.
+// by the program's own header and block rules, from a zeroed work buffer.
+// Data too short to hold the block's two words is no picture (failure 5).
 PictureVerdict JudgePicture(std::span<const std::uint8_t> file);
 
 // One line (no newline) for `name`: header fields, block size, verdict.

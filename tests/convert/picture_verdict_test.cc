@@ -55,7 +55,10 @@ TEST(JudgePictureTest, VerdictsOfTheLoadAndTheDraw) {
       {"no width", PictureFile(58884, 58884, 0, 10), 5, "not a picture file"},
       {"negative height", PictureFile(58884, 58884, 10, -3), 5,
        "not a picture file"},
-      {"no data at all", PictureFile(0, 0, 0, 0), 5, "not a picture file"},
+      {"no data at all", PictureFile(0, 0, 0, 0), 5,
+       "not a picture file (its 0 data bytes hold no image block)"},
+      {"no block", PictureFile(3, 3, 0, 0), 5,
+       "not a picture file (its 3 data bytes"},
       {"too wide for (51, 1)", PictureFile(58884, 58884, 270, 100), 5,
        "does not fit at (51, 1) (270 \u00d7 100 pixels, at most 269 \u00d7 "
        "199"},
@@ -78,6 +81,10 @@ TEST(JudgePictureTest, BytesBeyondTheAnnouncedDataAreNotRead) {
   Bytes file = PictureFile(4, 4, 2, 2);
   file.resize(file.size() + 4, 9);  // would be the pixels, but lie past N
   EXPECT_EQ(JudgePicture(file).failure, 0);
+  EXPECT_EQ(DescribeVerdict("N.BSV", JudgePicture(file)),
+            "N.BSV: type FDh, segment 1000h, offset 0036h, length 4; block 2 "
+            "\u00d7 2; loads and draws at (51, 1), but its block runs past "
+            "the file's 4 data bytes");
   EXPECT_EQ(ExtractBlock(file).pixels, Bytes(4, 0));
 }
 
