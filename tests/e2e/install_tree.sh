@@ -21,10 +21,12 @@ for path in bin/kelmor bin/kelmor-bsv share/kelmor/TOOL.ICO \
             libexec/kelmor/kelmor-start; do
   [ -f "$prefix/$path" ] || fail "$path not installed"
 done
-[ "$(identify -format '%w %h' "$prefix/share/icons/hicolor/48x48/apps/kelmor.png")" = "48 48" ] ||
-  fail "48-pixel icon size"
-[ "$(identify -format '%w %h' "$prefix/share/icons/hicolor/256x256/apps/kelmor.png")" = "256 256" ] ||
-  fail "256-pixel icon size"
+for size in 48 256; do
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/kelmor.png
+  # Square, of the theme's size, on a transparent ground.
+  [ "$(identify -format '%w %h %[opaque]' "$icon")" = "$size $size false" ] ||
+    fail "icon $size: $(identify -format '%w %h %[opaque]' "$icon")"
+done
 
 "$prefix/bin/kelmor" --help > "$work/kelmor.help" || fail "kelmor --help"
 "$prefix/bin/kelmor-bsv" --help > "$work/kelmor-bsv.help" || fail "kelmor-bsv --help"
