@@ -24,10 +24,11 @@ kelmor --help | grep -q -- '--replay' || fail "kelmor --help"
 kelmor-bsv info /usr/share/kelmor/TOOL.ICO || fail "kelmor-bsv info"
 man -w kelmor-bsv >/dev/null || fail "man kelmor-bsv"
 # As the menu starts it: the entry's command, in the user's home.
-exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/kelmor.desktop)
+command=$(sed -n 's/^Exec="\(.*\)"$/\1/p' /usr/share/applications/kelmor.desktop)
+[ -x "$command" ] || fail "the menu entry's command: '$command'"
 mkdir "$work/home"
 printf '0 text started.txt\n1 end\n' > "$work/start.txt"
-(cd / && HOME=$work/home $exec_line --replay "$work/start.txt")
+(cd / && HOME=$work/home "$command" --replay "$work/start.txt")
 [ -f "$work/home/started.txt" ] || fail "the menu entry did not start kelmor at home"
 grep -q 'KELMOR' "$work/home/started.txt" || fail "no welcome text"
 echo "ci-converter: the package installs, runs from its menu entry's command, and goes"

@@ -7,7 +7,7 @@ build=$(dirname "$kelmor")
 [ -x "$build/kelmor-bsv" ] || { echo "built without kelmor-bsv" >&2; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
+prefix="$work/install prefix"  # a blank, as the entry must quote
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" ||
@@ -50,7 +50,7 @@ done
 
 desktop-file-validate "$prefix/share/applications/kelmor.desktop" ||
   fail "desktop-file-validate"
-grep -qx "Exec=$prefix/libexec/kelmor/kelmor-start" \
+grep -qx "Exec=\"$prefix/libexec/kelmor/kelmor-start\"" \
   "$prefix/share/applications/kelmor.desktop" || fail "the entry's Exec line"
 
 # The launcher starts the program in the user's pictures directory, or home.

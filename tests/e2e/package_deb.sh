@@ -28,7 +28,7 @@ for library in libsdl2-2.0-0 libpng16-16 libimagequant0; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 dpkg-deb -x "$deb" "$work/root"
-grep -qx 'Exec=/usr/libexec/kelmor/kelmor-start' \
+grep -qx 'Exec="/usr/libexec/kelmor/kelmor-start"' \
   "$work/root/usr/share/applications/kelmor.desktop" || fail "the entry's Exec line"
 grep -q 'exec "/usr/bin/kelmor"' "$work/root/usr/libexec/kelmor/kelmor-start" ||
   fail "the launcher's program"
