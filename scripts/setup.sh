@@ -7,6 +7,11 @@ packages=(
   build-essential cmake pkg-config  # compiler and build
   libsdl2-dev                       # the desktop window
   libpng-dev                        # PNG snapshots and screenshots
+  libimagequant-dev                 # kelmor-bsv: PNG colours onto the display palette
+  help2man                          # the man pages, made from --help at build time
+  desktop-file-utils                # desktop-file-validate for the menu entry's test
+  dpkg-dev                          # dpkg-shlibdeps: the .deb's runtime dependencies
+  man-db groff-base                 # man -l, the man pages' test
   console-data                      # the 8x8 console font the glyphs come from
   libgtest-dev libgmock-dev         # unit tests
   libbenchmark-dev                  # benchmarks

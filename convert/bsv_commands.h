@@ -1,0 +1,33 @@
+// The three subcommands of `kelmor-bsv` over the program's file-system seam.
+#pragma once
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "convert/bsv_options.h"
+#include "storage/file_store.h"
+
+namespace kelmor::convert {
+
+// A refusal concerning one file: the line "FILE: CAUSE" on standard error.
+class FileError : public std::runtime_error {
+ public:
+  FileError(const std::string& file, const std::string& cause)
+      : std::runtime_error(file + ": " + cause) {}
+};
+
+// Each returns the exit status. `out` gets the report lines, `err` the
+// refusals ("kelmor-bsv: FILE: CAUSE"). A refused conversion writes nothing.
+int RunInfo(storage::FileStore& files, const BsvOptions& options,
+            std::ostream& out, std::ostream& err);
+int RunToPng(storage::FileStore& files, const BsvOptions& options,
+             std::ostream& out);
+int RunFromPng(storage::FileStore& files, const BsvOptions& options,
+               std::ostream& out);
+
+// Runs the options' subcommand; refusals go to `err` with status 1.
+int RunBsv(storage::FileStore& files, const BsvOptions& options,
+           std::ostream& out, std::ostream& err);
+
+}  // namespace kelmor::convert

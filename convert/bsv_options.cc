@@ -1,0 +1,201 @@
+// Parsing the converter's command line.
+#include "convert/bsv_options.h"
+
+#include <charconv>
+#include <set>
+
+namespace kelmor::convert {
+namespace {
+
+using Action = BsvOptions::Action;
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+std::optional<int> ParseScale(std::string_view text) {
+  int value = 0;
+  auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text[0] == '+' || text[0] == '-' ||
+      error != std::errc() || end != text.data() + text.size() || value < 1 ||
+      value > kMaxScale) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Parses the arguments that follow the subcommand.
+class Parser {
+ public:
+  Parser(Action action, std::span<const std::string_view> arguments)
+      : arguments_(arguments) {
+    options_.action = action;
+  }
+
+  BsvOptions Run() {
+    bool options_ended = false;
+    for (index_ = 0; index_ < arguments_.size() && error_.empty(); ++index_) {
+      const std::string_view argument = arguments_[index_];
+      if (options_ended || argument == "-" || !argument.starts_with("-")) {
+        options_.files.emplace_back(argument);
+      } else if (argument == "--") {
+        options_ended = true;
+      } else {
+        Option(argument);
+      }
+    }
+    if (error_.empty()) CheckFiles();
+    if (!error_.empty()) {
+      options_.action = Action::kUsageError;
+      options_.error = error_;
+    }
+    return options_;
+  }
+
+ private:
+  bool Takes(std::string_view name) const {
+    if (name == "--output") return options_.action != Action::kInfo;
+    if (name == "--scale" || name == "--aspect") {
+      return options_.action == Action::kToPng;
+    }
+    if (name == "--dither") return options_.action == Action::kFromPng;
+    return false;
+  }
+
+  void Option(std::string_view argument) {
+    std::string_view name = argument;
+    std::optional<std::string_view> value;
+    if (const std::size_t equals = argument.find('=');
+        argument.starts_with("--") && equals != std::string_view::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    }
+    if (name == "-o") name = "--output";
+    if (!Takes(name)) {
+      error_ = (name == "--output" || name == "--scale" || name == "--aspect" ||
+                        name == "--dither"
+                    ? std::string(name) + " does not go with " + Subcommand()
+                    : "unknown option " + Quoted(argument));
+      return;
+    }
+    if (!seen_.insert(std::string(name)).second) {
+      error_ = std::string(name) + " given twice";
+    } else if (name == "--aspect" || name == "--dither") {
+      if (value) error_ = std::string(name) + " takes no value";
+      (name == "--aspect" ? options_.aspect : options_.dither) = true;
+    } else {
+      Valued(name, value);
+    }
+  }
+
+  void Valued(std::string_view name, std::optional<std::string_view> value) {
+    if (!value && index_ + 1 < arguments_.size()) value = arguments_[++index_];
+    if (!value || value->empty()) {
+      error_ = std::string(name) + (name == "--output" ? " needs a file name"
+                                                       : " needs a number N");
+    } else if (name == "--output") {
+      options_.output = std::string(*value);
+    } else if (std::optional<int> scale = ParseScale(*value)) {
+      options_.scale = *scale;
+    } else {
+      error_ = "--scale " + Quoted(*value) + " is not a whole number 1.." +
+               std::to_string(kMaxScale);
+    }
+  }
+
+  void CheckFiles() {
+    const std::size_t count = options_.files.size();
+    if (count == 0) {
+      error_ = Subcommand() + " needs a file";
+    } else if (count > 1 && options_.action != Action::kInfo) {
+      error_ = Subcommand() + " takes one file, not " + std::to_string(count);
+    }
+  }
+
+  std::string Subcommand() const {
+    return options_.action == Action::kInfo    ? "info"
+           : options_.action == Action::kToPng ? "to-png"
+                                               : "from-png";
+  }
+
+  std::span<const std::string_view> arguments_;
+  std::size_t index_ = 0;
+  BsvOptions options_;
+  std::set<std::string> seen_;
+  std::string error_;
+};
+
+BsvOptions Refused(std::string error) {
+  BsvOptions options;
+  options.error = std::move(error);
+  return options;
+}
+
+}  // namespace
+
+BsvOptions ParseBsvOptions(std::span<const std::string_view> arguments) {
+  for (std::string_view argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "--help") {
+      BsvOptions help;
+      help.action = Action::kHelp;
+      return help;
+    }
+  }
+  if (arguments.empty()) return Refused("no subcommand given");
+  const std::string_view command = arguments[0];
+  const std::span<const std::string_view> rest = arguments.subspan(1);
+  if (command == "info") return Parser(Action::kInfo, rest).Run();
+  if (command == "to-png") return Parser(Action::kToPng, rest).Run();
+  if (command == "from-png") return Parser(Action::kFromPng, rest).Run();
+  return Refused("unknown subcommand " + Quoted(command));
+}
+
+BsvOptions ParseBsvOptions(int argc, const char* const* argv) {
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return ParseBsvOptions(arguments);
+}
+
+std::string BsvUsageLine() {
+  return "usage: kelmor-bsv info FILE... | kelmor-bsv to-png FILE.BSV "
+         "[-o OUT.png] [--scale N] [--aspect] | kelmor-bsv from-png IN.png "
+         "[-o OUT.BSV] [--dither] | kelmor-bsv --help";
+}
+
+std::string BsvHelpText() {
+  return "Usage: kelmor-bsv info FILE...\n"
+         "  or:  kelmor-bsv to-png FILE.BSV [-o OUT.png] [--scale N] "
+         "[--aspect]\n"
+         "  or:  kelmor-bsv from-png IN.png [-o OUT.BSV] [--dither]\n"
+         "  or:  kelmor-bsv --help\n"
+         "Convert KELMOR's picture files (.BSV) to and from PNG.\n"
+         "\n"
+         "Subcommands:\n"
+         "  info FILE...      one line a file: its header, its picture's size "
+         "and\n"
+         "                    whether KELMOR loads it onto the canvas, or the "
+         "error\n"
+         "                    number it gives and why (exit status 1 when any "
+         "fails)\n"
+         "  to-png FILE.BSV   the picture as an indexed PNG with the display "
+         "palette\n"
+         "                    (FILE.png unless -o; never over the input)\n"
+         "  from-png IN.png   any PNG as a picture file KELMOR loads (IN.BSV "
+         "in upper\n"
+         "                    case unless -o), at most 269 x 199 pixels\n"
+         "\n"
+         "Options:\n"
+         "  -o, --output OUT  the file to write instead\n"
+         "  --scale N         to-png: each pixel N times across and down (1.." +
+         std::to_string(kMaxScale) +
+         ")\n"
+         "  --aspect          to-png: the 4:3 picture as the window shows it "
+         "(RGB)\n"
+         "  --dither          from-png: dither colours that the display "
+         "lacks\n"
+         "  --help            print this text and exit\n";
+}
+
+}  // namespace kelmor::convert

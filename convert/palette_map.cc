@@ -1,0 +1,122 @@
+// Display palette mapping through libimagequant.
+#include "convert/palette_map.h"
+
+#include <libimagequant.h>
+
+#include <memory>
+#include <string>
+
+#include "convert/refusal.h"
+
+namespace kelmor::convert {
+namespace {
+
+using platform::DefaultPalette;
+using platform::Rgb;
+
+struct LiqDeleter {
+  void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+  void operator()(liq_image* p) const { liq_image_destroy(p); }
+  void operator()(liq_result* p) const { liq_result_destroy(p); }
+};
+template <typename T>
+using LiqPtr = std::unique_ptr<T, LiqDeleter>;
+
+void Check(liq_error error, const char* step) {
+  if (error != LIQ_OK) {
+    throw Refusal(std::string("cannot map the colours (libimagequant ") + step +
+                  " failed, code " + std::to_string(error) + ")");
+  }
+}
+
+// Opaque pixels for the quantizer: each blended over black by its alpha.
+std::vector<std::uint8_t> OverBlack(const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> opaque(rgba.size());
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    const unsigned alpha = rgba[i + 3];
+    for (int c = 0; c < 3; ++c) {
+      opaque[i + c] =
+          static_cast<std::uint8_t>((rgba[i + c] * alpha + 127) / 255);
+    }
+    opaque[i + 3] = 0xFF;
+  }
+  return opaque;
+}
+
+// The result's palette holds the display colours in an order of its own:
+// the display index of each of its entries.
+std::array<std::uint8_t, 256> DisplayIndices(const liq_palette& palette) {
+  std::array<std::uint8_t, 256> indices{};
+  for (unsigned i = 0; i < palette.count && i < indices.size(); ++i) {
+    const liq_color& c = palette.entries[i];
+    indices[i] = NearestDisplayIndex(Rgb{c.r, c.g, c.b});
+  }
+  return indices;
+}
+
+IndexedImage Quantize(const DecodedPng& image, bool dither) {
+  std::vector<std::uint8_t> opaque = OverBlack(image.rgba);
+  LiqPtr<liq_attr> attr(liq_attr_create());
+  if (!attr) Check(LIQ_OUT_OF_MEMORY, "start");
+  Check(liq_set_max_colors(attr.get(), 256), "setup");
+  LiqPtr<liq_image> input(liq_image_create_rgba(attr.get(), opaque.data(),
+                                                image.width, image.height, 0));
+  if (!input) Check(LIQ_OUT_OF_MEMORY, "image");
+  for (const Rgb& c : DefaultPalette()) {
+    Check(liq_image_add_fixed_color(input.get(), liq_color{c.r, c.g, c.b, 255}),
+          "palette");
+  }
+  liq_result* raw = nullptr;
+  Check(liq_image_quantize(input.get(), attr.get(), &raw), "quantize");
+  LiqPtr<liq_result> result(raw);
+  Check(liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f), "dither");
+  IndexedImage out{image.width, image.height,
+                   std::vector<std::uint8_t>(opaque.size() / 4)};
+  Check(liq_write_remapped_image(result.get(), input.get(), out.pixels.data(),
+                                 out.pixels.size()),
+        "remap");
+  const std::array<std::uint8_t, 256> to_display =
+      DisplayIndices(*liq_get_palette(result.get()));
+  for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+    out.pixels[i] = image.rgba[i * 4 + 3] == 0 ? 0 : to_display[out.pixels[i]];
+  }
+  return out;
+}
+
+}  // namespace
+
+bool HasDisplayPalette(const DecodedPng& image) {
+  if (!image.indexed) return false;
+  for (int i = 0; i < image.palette_size; ++i) {
+    if (image.palette[i] != DefaultPalette()[i]) return false;
+  }
+  return true;
+}
+
+IndexedImage MapToDisplay(const DecodedPng& image, bool dither) {
+  if (!HasDisplayPalette(image)) return Quantize(image, dither);
+  IndexedImage out{image.width, image.height, image.indices};
+  for (std::uint8_t& index : out.pixels) {
+    if (image.palette_alpha[index] == 0) index = 0;
+  }
+  return out;
+}
+
+std::uint8_t NearestDisplayIndex(Rgb colour) {
+  int best = 0;
+  int best_distance = 1 << 30;
+  for (int i = 0; i < 256; ++i) {
+    const Rgb& c = DefaultPalette()[i];
+    const int dr = c.r - colour.r;
+    const int dg = c.g - colour.g;
+    const int db = c.b - colour.b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < best_distance) {
+      best = i;
+      best_distance = distance;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+}  // namespace kelmor::convert

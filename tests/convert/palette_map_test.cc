@@ -1,0 +1,178 @@
+// Mapping pictures onto the display palette, and the round trips between
+// picture files and PNG.
+#include "convert/palette_map.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/enlarge.h"
+#include "convert/picture_build.h"
+#include "convert/picture_verdict.h"
+#include "convert/refusal.h"
+#include "platform/png_writer.h"
+#include "tests/convert/png_fixtures.h"
+
+namespace kelmor::convert {
+namespace {
+
+using platform::DefaultPalette;
+using platform::Rgb;
+using Bytes = std::vector<std::uint8_t>;
+
+void AnySize(int, int) {}
+
+IndexedImage FromPngBytes(const Bytes& png, bool dither = false) {
+  return MapToDisplay(DecodePng(png, AnySize), dither);
+}
+
+TEST(MapToDisplayTest, TheSixteenFirstColoursMapOntoThemselves) {
+  std::vector<Rgb> colours(DefaultPalette().begin(),
+                           DefaultPalette().begin() + 16);
+  const IndexedImage mapped = FromPngBytes(testing::RgbRow(colours));
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(mapped.pixels[i], i) << i;
+}
+
+TEST(MapToDisplayTest, AColourHeldTwiceTakesItsLowestIndex) {
+  // Black is 0, 16 and 248..255; white is 15 and 31.
+  const Rgb black = DefaultPalette()[248];
+  const Rgb white = DefaultPalette()[31];
+  const IndexedImage mapped = FromPngBytes(testing::RgbRow({white, black}));
+  EXPECT_EQ(mapped.pixels, (Bytes{15, 0}));
+  EXPECT_EQ(NearestDisplayIndex(DefaultPalette()[16]), 0);
+}
+
+TEST(MapToDisplayTest, EveryDisplayColourAsRgbFindsItsLowestIndex) {
+  const std::vector<Rgb> colours(DefaultPalette().begin(),
+                                 DefaultPalette().end());
+  const IndexedImage mapped = FromPngBytes(testing::RgbRow(colours));
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(mapped.pixels[i], NearestDisplayIndex(DefaultPalette()[i]));
+    EXPECT_EQ(DefaultPalette()[mapped.pixels[i]], DefaultPalette()[i]);
+  }
+}
+
+TEST(MapToDisplayTest, TransparentPixelsBecomeColourZero) {
+  testing::PngSpec spec;
+  spec.width = 3;
+  spec.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
+  spec.rows = {255, 255, 255, 0, 255, 255, 255, 255, 255, 255, 255, 1};
+  const IndexedImage mapped = FromPngBytes(testing::EncodeTestPng(spec));
+  EXPECT_EQ(mapped.pixels[0], 0);
+  EXPECT_EQ(mapped.pixels[1], 15);
+  EXPECT_EQ(mapped.pixels[2], 0);  // blended over black: black
+}
+
+TEST(MapToDisplayTest, AnIndexedPngWithTheDisplayPaletteKeepsItsIndices) {
+  IndexedImage picture{16, 16, Bytes(256)};
+  for (int i = 0; i < 256; ++i)
+    picture.pixels[i] = static_cast<std::uint8_t>(i);
+  const Bytes png = platform::EncodeIndexedPng(16, 16, picture.pixels.data(),
+                                               DefaultPalette());
+  EXPECT_EQ(FromPngBytes(png), picture);  // 16, 31 and 248.. included
+
+  // A palette of the first entries only, one of them transparent.
+  testing::PngSpec spec;
+  spec.width = 3;
+  spec.color_type = PNG_COLOR_TYPE_PALETTE;
+  spec.rows = {1, 2, 3};
+  spec.palette.assign(DefaultPalette().begin(), DefaultPalette().begin() + 4);
+  spec.transparency = {255, 255, 0};
+  EXPECT_EQ(FromPngBytes(testing::EncodeTestPng(spec)).pixels,
+            (Bytes{1, 0, 3}));
+}
+
+TEST(MapToDisplayTest, AnotherPaletteIsMappedByColour) {
+  testing::PngSpec spec;
+  spec.width = 2;
+  spec.color_type = PNG_COLOR_TYPE_PALETTE;
+  spec.rows = {0, 1};
+  spec.palette = {DefaultPalette()[12], DefaultPalette()[9]};
+  EXPECT_EQ(FromPngBytes(testing::EncodeTestPng(spec)).pixels, (Bytes{12, 9}));
+}
+
+TEST(MapToDisplayTest, DitheringChangesAGradientThePlainMappingDoesNot) {
+  testing::PngSpec spec;
+  spec.width = 200;
+  spec.height = 100;
+  for (int y = 0; y < spec.height; ++y) {
+    for (int x = 0; x < spec.width; ++x) {
+      spec.rows.insert(spec.rows.end(), {static_cast<std::uint8_t>(x + 30),
+                                         static_cast<std::uint8_t>(y * 2 + 20),
+                                         static_cast<std::uint8_t>(255 - x)});
+    }
+  }
+  const Bytes png = testing::EncodeTestPng(spec);
+  const IndexedImage plain = FromPngBytes(png);
+  const IndexedImage dithered = FromPngBytes(png, true);
+  EXPECT_NE(plain, dithered);
+  // Without dithering each colour maps to one index wherever it stands.
+  EXPECT_EQ(plain.pixels[0],
+            FromPngBytes(testing::RgbRow({{30, 20, 255}})).pixels[0]);
+}
+
+// A picture of every colour, as the program saves it.
+IndexedImage Sample(int width, int height) {
+  IndexedImage picture{width, height, Bytes(std::size_t(width) * height)};
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    picture.pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
+  }
+  return picture;
+}
+
+TEST(RoundTripTest, PictureFileToPngAndBackKeepsEveryPixel) {
+  for (const IndexedImage& picture :
+       {Sample(268, 134), Sample(1, 1), Sample(269, 199), Sample(39, 127)}) {
+    const Bytes file = BuildPictureFile(picture);
+    ASSERT_EQ(file.size(), 58891u);
+    const IndexedImage block = ExtractBlock(file);
+    const Bytes png = platform::EncodeIndexedPng(
+        block.width, block.height, block.pixels.data(), DefaultPalette());
+    const Bytes again = BuildPictureFile(FromPngBytes(png));
+    EXPECT_EQ(again, file) << picture.width << "x" << picture.height;
+  }
+}
+
+TEST(RoundTripTest, CrispScalingRepeatsEachPixel) {
+  const IndexedImage picture{2, 1, {3, 4}};
+  EXPECT_EQ(ScaleCrisp(picture, 2),
+            (IndexedImage{4, 2, {3, 3, 4, 4, 3, 3, 4, 4}}));
+}
+
+TEST(RoundTripTest, FourByThreeIsTallerByAFifthInDisplayColours) {
+  const RgbImage shown = ShowFourByThree(IndexedImage{2, 5, Bytes(10, 9)}, 3);
+  EXPECT_EQ(shown.width, 6);
+  EXPECT_EQ(shown.height, 18);
+  const Rgb blue = DefaultPalette()[9];
+  for (std::size_t i = 0; i < shown.rgb.size(); i += 3) {
+    ASSERT_EQ((Rgb{shown.rgb[i], shown.rgb[i + 1], shown.rgb[i + 2]}), blue);
+  }
+  EXPECT_EQ(ShowFourByThree(IndexedImage{268, 134, Bytes(268 * 134)}, 1).height,
+            161);
+}
+
+TEST(BuildPictureFileTest, TheProgramsHeaderTheBlockThenZeros) {
+  const Bytes file = BuildPictureFile(IndexedImage{2, 3, Bytes(6, 5)});
+  const Bytes start(file.begin(), file.begin() + 17);
+  EXPECT_EQ(start, (Bytes{0xFD, 0x00, 0x10, 0x36, 0x00, 0x04, 0xE6, 16, 0, 3, 0,
+                          5, 5, 5, 5, 5, 5}));
+  EXPECT_TRUE(std::all_of(file.begin() + 17, file.end(),
+                          [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST(RequireLoadableTest, TheLargestPictureDrawnAtTheCanvasCorner) {
+  EXPECT_NO_THROW(RequireLoadable(269, 199));
+  for (auto [w, h] : {std::pair{270, 1}, std::pair{1, 200}}) {
+    try {
+      RequireLoadable(w, h);
+      ADD_FAILURE() << w << "x" << h;
+    } catch (const Refusal& refusal) {
+      EXPECT_EQ(std::string(refusal.what()),
+                "too large (" + std::to_string(w) + " \u00d7 " +
+                    std::to_string(h) +
+                    " pixels; the largest picture drawn at (51, 1) is 269 "
+                    "\u00d7 199)");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelmor::convert

@@ -1,0 +1,118 @@
+// The verdict on picture files: the program's load and draw rules at (51, 1).
+#include "convert/picture_verdict.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "convert/refusal.h"
+#include "storage/picture_file.h"
+
+namespace kelmor::convert {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A file whose header announces `length` data bytes, holding `held` of them,
+// the block header giving `width` x `height`.
+Bytes PictureFile(std::uint16_t length, std::size_t held, int width,
+                  int height) {
+  Bytes file(7 + held, 0x11);
+  auto header = storage::EncodePictureHeader(
+      storage::PictureHeader{0xFD, 0x1000, 0x36, length});
+  std::copy(header.begin(), header.end(), file.begin());
+  if (held >= 4) {
+    storage::WriteWord(&file[7], static_cast<std::uint16_t>(width * 8));
+    storage::WriteWord(&file[9], static_cast<std::uint16_t>(height));
+  }
+  return file;
+}
+
+Bytes RandomBytes(std::size_t size) {
+  std::mt19937 random(12);
+  Bytes bytes(size);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+  return bytes;
+}
+
+TEST(JudgePictureTest, VerdictsOfTheLoadAndTheDraw) {
+  struct Case {
+    const char* what;
+    Bytes file;
+    int failure;
+    const char* reason_start;
+  };
+  const Case cases[] = {
+      {"canvas", PictureFile(58884, 58884, 268, 134), 0, ""},
+      {"widest and tallest", PictureFile(58884, 58884, 269, 199), 0, ""},
+      {"short data, block inside it", PictureFile(100, 100, 4, 4), 0, ""},
+      {"empty", {}, 54, "too short for its header (0 of 7"},
+      {"six bytes", Bytes(6, 0xFD), 54, "too short for its header (6 of 7"},
+      {"data cut short", PictureFile(58884, 1000, 10, 10), 54,
+       "too short for its header (it announces 58,884 data bytes, 1,000"},
+      {"length past the buffer", PictureFile(60000, 60000, 10, 10), 54,
+       "block larger than the buffer (its header announces 60,000"},
+      {"no width", PictureFile(58884, 58884, 0, 10), 5, "not a picture file"},
+      {"negative height", PictureFile(58884, 58884, 10, -3), 5,
+       "not a picture file"},
+      {"no data at all", PictureFile(0, 0, 0, 0), 5,
+       "not a picture file (its 0 data bytes hold no image block)"},
+      {"no block", PictureFile(3, 3, 0, 0), 5,
+       "not a picture file (its 3 data bytes"},
+      {"too wide for (51, 1)", PictureFile(58884, 58884, 270, 100), 5,
+       "does not fit at (51, 1) (270 \u00d7 100 pixels, at most 269 \u00d7 "
+       "199"},
+      {"too tall for (51, 1)", PictureFile(58884, 58884, 100, 200), 5,
+       "does not fit at (51, 1)"},
+      {"more pixels than the buffer", PictureFile(58884, 58884, 320, 200), 5,
+       "block larger than the buffer (320 \u00d7 200 pixels, at most 58,880"},
+      {"random bytes", RandomBytes(3000), 5,
+       "block larger than the buffer (2456 \u00d7 5808"},
+  };
+  for (const Case& c : cases) {
+    const PictureVerdict verdict = JudgePicture(c.file);
+    EXPECT_EQ(verdict.failure, c.failure) << c.what;
+    EXPECT_EQ(verdict.reason.rfind(c.reason_start, 0), 0u)
+        << c.what << ": " << verdict.reason;
+  }
+}
+
+TEST(JudgePictureTest, BytesBeyondTheAnnouncedDataAreNotRead) {
+  Bytes file = PictureFile(4, 4, 2, 2);
+  file.resize(file.size() + 4, 9);  // would be the pixels, but lie past N
+  EXPECT_EQ(JudgePicture(file).failure, 0);
+  EXPECT_EQ(DescribeVerdict("N.BSV", JudgePicture(file)),
+            "N.BSV: type FDh, segment 1000h, offset 0036h, length 4; block 2 "
+            "\u00d7 2; loads and draws at (51, 1), but its block runs past "
+            "the file's 4 data bytes");
+  EXPECT_EQ(ExtractBlock(file).pixels, Bytes(4, 0));
+}
+
+TEST(DescribeVerdictTest, OneLineWithTheHeaderTheBlockAndTheVerdict) {
+  EXPECT_EQ(DescribeVerdict("CAT.BSV",
+                            JudgePicture(PictureFile(58884, 58884, 268, 134))),
+            "CAT.BSV: type FDh, segment 1000h, offset 0036h, length 58884; "
+            "block 268 \u00d7 134; loads and draws at (51, 1)");
+  EXPECT_EQ(DescribeVerdict("E.BSV", JudgePicture({})),
+            "E.BSV: 0 bytes, no header; failure 54: too short for its header "
+            "(0 of 7 bytes)");
+  EXPECT_EQ(
+      DescribeVerdict("W.BSV", JudgePicture(PictureFile(58884, 58884, 270, 1))),
+      "W.BSV: type FDh, segment 1000h, offset 0036h, length 58884; "
+      "block 270 \u00d7 1; failure 5: does not fit at (51, 1) (270 "
+      "\u00d7 1 pixels, at most 269 \u00d7 199 fit)");
+}
+
+TEST(ExtractBlockTest, ThePixelsOfBlocksThatDoNotFitTheCanvasToo) {
+  Bytes file = PictureFile(58884, 58884, 320, 184);
+  file[7 + 4] = 42;
+  const IndexedImage block = ExtractBlock(file);
+  EXPECT_EQ(block.width, 320);
+  EXPECT_EQ(block.height, 184);
+  EXPECT_EQ(block.pixels[0], 42);
+  EXPECT_THROW(ExtractBlock(PictureFile(58884, 58884, 320, 200)), Refusal);
+  EXPECT_THROW(ExtractBlock(Bytes(5)), Refusal);
+}
+
+}  // namespace
+}  // namespace kelmor::convert
