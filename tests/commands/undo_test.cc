@@ -6,10 +6,20 @@
 #include <fstream>
 
 #include "commands/undo_command.h"
-#include "tests/commands/command_script.h"
+#include "tests/app/script_builder.h"
+#include "tests/app/session_checks.h"
 
 namespace kelmor::commands::testing {
 namespace {
+
+using app::testing::At;
+using app::testing::kEraseCell;
+using app::testing::kPenColor;
+using app::testing::kUndoCell;
+using app::testing::Prepared;
+using app::testing::Script;
+using app::testing::Session;
+using app::testing::StatusShows;
 
 using app::testing::WriteBlockFile;
 
@@ -21,7 +31,7 @@ void WritePicture() {
 TEST(UndoCommand, BringsBackTheCanvasAfterAnErase) {
   Session session(
       Script().Dot(150, 60).Confirmed(kEraseCell).Confirmed(kUndoCell).End());
-  EXPECT_EQ(session.Pixel(150, 60), kDotColor);
+  EXPECT_EQ(session.Pixel(150, 60), kPenColor);
   EXPECT_EQ(session.Pixel(151, 60), 0);
 }
 
@@ -33,8 +43,8 @@ TEST(UndoCommand, TwiceGivesTheSamePicture) {
                     .Confirmed(kUndoCell)
                     .Confirmed(kUndoCell)
                     .End());
-  EXPECT_EQ(twice.Pixel(150, 60), kDotColor);
-  EXPECT_EQ(twice.Pixel(200, 100), kDotColor);
+  EXPECT_EQ(twice.Pixel(150, 60), kPenColor);
+  EXPECT_EQ(twice.Pixel(200, 100), kPenColor);
   EXPECT_EQ(once.program().screen().graphics,
             twice.program().screen().graphics);
   // Undo never writes the undo picture.
@@ -45,7 +55,7 @@ TEST(UndoCommand, TakesBackALoadedPicture) {
   Session session(Script().Dot(150, 60).Load("pic").Confirmed(kUndoCell).End(),
                   Prepared(WritePicture));
   EXPECT_EQ(session.Pixel(60, 20), 0);
-  EXPECT_EQ(session.Pixel(150, 60), kDotColor);
+  EXPECT_EQ(session.Pixel(150, 60), kPenColor);
 }
 
 TEST(UndoCommand, MissingUndoPictureIsReportedAndTheProgramGoesOn) {
@@ -53,7 +63,7 @@ TEST(UndoCommand, MissingUndoPictureIsReportedAndTheProgramGoesOn) {
   EXPECT_TRUE(StatusShows(reported, "File  not found."));
   Session goes_on(Script().Confirmed(kUndoCell).Dismiss().Dot(150, 60).End());
   EXPECT_FALSE(goes_on.quit());
-  EXPECT_EQ(goes_on.Pixel(150, 60), kDotColor);
+  EXPECT_EQ(goes_on.Pixel(150, 60), kPenColor);
 }
 
 TEST(UndoCommand, DamagedUndoPictureLeavesTheCanvas) {
@@ -96,7 +106,7 @@ TEST(UndoCommand, DamagedUndoPictureLeavesTheCanvas) {
     EXPECT_EQ(session.Pixel(60, 20), 9) << c.what;
     EXPECT_EQ(session.Pixel(101, 41), 0) << c.what;
     bool silent = std::string(c.message).empty();
-    EXPECT_EQ(session.Pixel(150, 60) == kDotColor, silent) << c.what;
+    EXPECT_EQ(session.Pixel(150, 60) == kPenColor, silent) << c.what;
     if (!silent) {
       EXPECT_TRUE(StatusShows(session, c.message)) << c.what;
     }
