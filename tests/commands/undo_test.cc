@@ -13,9 +13,11 @@ namespace kelmor::commands::testing {
 namespace {
 
 using app::testing::At;
+using app::testing::kBoxCell;
 using app::testing::kEraseCell;
 using app::testing::kPenColor;
 using app::testing::kUndoCell;
+using app::testing::Point;
 using app::testing::Prepared;
 using app::testing::Script;
 using app::testing::Session;
@@ -33,6 +35,30 @@ TEST(UndoCommand, BringsBackTheCanvasAfterAnErase) {
       Script().Dot(150, 60).Confirmed(kEraseCell).Confirmed(kUndoCell).End());
   EXPECT_EQ(session.Pixel(150, 60), kPenColor);
   EXPECT_EQ(session.Pixel(151, 60), 0);
+}
+
+TEST(UndoCommand, TakesBackABoxAndKeepsTheStrokeBeforeIt) {
+  // A stroke from (100, 20) to (110, 20), then a box (150, 50)-(200, 80).
+  std::vector<Point> stroke;
+  for (int x = 100; x <= 110; ++x) stroke.push_back(At(x, 20));
+  Script drawn = Script().PickPen().Pencil(stroke);
+  drawn.Click(kBoxCell).Click(At(150, 50)).Click(At(200, 80)).LeaveChain();
+  Session boxed(drawn.End());
+  ASSERT_EQ(boxed.Pixel(175, 50), kPenColor);
+  ASSERT_EQ(boxed.Pixel(200, 65), kPenColor);
+  Session once(Script(drawn).Confirmed(kUndoCell).End());
+  Session twice(Script(drawn).Confirmed(kUndoCell).Confirmed(kUndoCell).End());
+  for (const Session* session : {&once, &twice}) {
+    for (int y = 1; y <= 134; ++y) {
+      for (int x = 51; x <= 318; ++x) {
+        const bool on_stroke = y == 20 && x >= 100 && x <= 110;
+        ASSERT_EQ(session->Pixel(x, y), on_stroke ? kPenColor : 0)
+            << x << " " << y << (session == &once ? " once" : " twice");
+      }
+    }
+  }
+  EXPECT_EQ(once.File("OOPS.BSV"), boxed.File("OOPS.BSV"));
+  EXPECT_EQ(twice.File("OOPS.BSV"), boxed.File("OOPS.BSV"));
 }
 
 TEST(UndoCommand, TwiceGivesTheSamePicture) {
