@@ -83,13 +83,8 @@ class Script {
     return *this;
   }
 
-  Script& Move(Point p) {
-    return Then("mouse " + std::to_string(p.x) + " " + std::to_string(p.y));
-  }
-  Script& Move(Point p, double gap_ms) {
-    return Then("mouse " + std::to_string(p.x) + " " + std::to_string(p.y),
-                gap_ms);
-  }
+  Script& Move(Point p) { return Then(MouseTo(p)); }
+  Script& Move(Point p, double gap_ms) { return Then(MouseTo(p), gap_ms); }
   Script& Press(std::string_view button = "left") {
     return Then("press " + std::string(button));
   }
@@ -165,6 +160,9 @@ class Script {
   }
 
  private:
+  static std::string MouseTo(Point p) {
+    return "mouse " + std::to_string(p.x) + " " + std::to_string(p.y);
+  }
   static long Hundredths(double ms) {
     return static_cast<long>(ms * 100 + 0.5);
   }
