@@ -15,9 +15,11 @@ namespace kelmor::tools::testing {
 namespace {
 
 using app::testing::At;
+using app::testing::kCircleCell;
 using app::testing::kFillCell;
 using app::testing::kFrame;
 using app::testing::kLowerArrow;
+using app::testing::kQuitCell;
 using app::testing::kSlowPace;
 using app::testing::kUpperArrow;
 using app::testing::PagePixel;
@@ -242,6 +244,24 @@ TEST(FillTool, AStartOffTheCanvasFillsNothingAndEndsTheTool) {
   EXPECT_EQ(pencil.Pixel(150, 60), 9);
   EXPECT_EQ(pencil.Pixel(151, 60), 0);
   EXPECT_EQ(pencil.File("OOPS.BSV").size(), 58891u);
+}
+
+TEST(FillTool, AStartPressHeldOnAToolboxCellStartsThatCell) {
+  // A click held for 5 ms: the main loop's next pass finds it on the cell.
+  Script script =
+      Script(kSlowPace).PickColor(9).Click(kFillCell).RightClick(kFrame);
+  script.Click(kCircleCell).Move(At(150, 60));
+  Session circle(script.End());
+  EXPECT_EQ(circle.Row(24), " 99  59 Circle");
+  EXPECT_EQ(circle.Pixel(150, 60), 0);  // nothing was filled
+  Session quit(Script(kSlowPace)
+                   .Click(kFillCell)
+                   .RightClick(kFrame)
+                   .Click(kQuitCell)
+                   .Then("text late.txt")
+                   .End());
+  EXPECT_TRUE(quit.quit());
+  EXPECT_TRUE(quit.File("late.txt").empty());
 }
 
 TEST(FillTool, BothButtonsStartNoFill) {
