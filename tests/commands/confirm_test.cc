@@ -4,10 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/commands/command_script.h"
+#include "tests/app/script_builder.h"
+#include "tests/app/session_checks.h"
 
 namespace kelmor::commands::testing {
 namespace {
+
+using app::testing::At;
+using app::testing::kEraseCell;
+using app::testing::kNo;
+using app::testing::kPenColor;
+using app::testing::kUndoCell;
+using app::testing::kYes;
+using app::testing::Point;
+using app::testing::Script;
+using app::testing::Session;
 
 // A dot, the canvas erased, then undo answered by a press at `answer` after
 // the approach has ended in the confirmation box: the dot is back on yes.
@@ -19,7 +30,7 @@ bool UndoAnsweredAt(Point answer) {
                       .Move(kNo)
                       .Click(answer)
                       .End());
-  return session.Pixel(150, 60) == kDotColor;
+  return session.Pixel(150, 60) == kPenColor;
 }
 
 TEST(AskConfirm, YesBoxBoundsAreStrict) {
@@ -59,7 +70,7 @@ bool HeldOnFrom(Point cell, Point stop, int dot_x) {
                       .Move(kYes)
                       .Release()
                       .End());
-  return session.Pixel(dot_x, 60) == kDotColor;
+  return session.Pixel(dot_x, 60) == kPenColor;
 }
 
 TEST(AskConfirm, ApproachEndsLeftOfTheLimitBelowTheToolbox) {
@@ -114,7 +125,7 @@ TEST(AskConfirm, ButtonHeldFromTheToolboxAnswersYesAtOnce) {
 
 TEST(AskConfirm, NoAnswerPrintsNothingAndChangesNothing) {
   Session session(Script().Dot(150, 60).Click(kUndoCell).Click(kNo).End());
-  EXPECT_EQ(session.Pixel(150, 60), kDotColor);
+  EXPECT_EQ(session.Pixel(150, 60), kPenColor);
   EXPECT_FALSE(session.quit());
 }
 

@@ -2,10 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "commands/picture_commands.h"
-#include "tests/commands/command_script.h"
+#include "tests/app/script_builder.h"
+#include "tests/app/session_checks.h"
 
 namespace kelmor::commands::testing {
 namespace {
+
+using app::testing::At;
+using app::testing::kEraseCell;
+using app::testing::kNo;
+using app::testing::kPenColor;
+using app::testing::Script;
+using app::testing::Session;
 
 TEST(EraseCommand, ClearsTheCanvasOnly) {
   Session before(Script().Dot(51, 1).Dot(318, 134).Dot(150, 60).End());
@@ -35,7 +43,7 @@ TEST(EraseCommand, ClearsTheCanvasOnly) {
 
 TEST(EraseCommand, DecliningChangesNothing) {
   Session session(Script().Dot(150, 60).Click(kEraseCell).Click(kNo).End());
-  EXPECT_EQ(session.Pixel(150, 60), kDotColor);
+  EXPECT_EQ(session.Pixel(150, 60), kPenColor);
   EXPECT_EQ(session.program().display.clip().right, 319);
 }
 

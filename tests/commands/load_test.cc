@@ -7,10 +7,19 @@
 
 #include "commands/picture_commands.h"
 #include "storage/picture_file.h"
-#include "tests/commands/command_script.h"
+#include "tests/app/script_builder.h"
+#include "tests/app/session_checks.h"
 
 namespace kelmor::commands::testing {
 namespace {
+
+using app::testing::At;
+using app::testing::kEraseCell;
+using app::testing::kPenColor;
+using app::testing::Prepared;
+using app::testing::Script;
+using app::testing::Session;
+using app::testing::StatusShows;
 
 namespace fs = std::filesystem;
 using app::testing::WriteBlockFile;
@@ -36,8 +45,8 @@ TEST(LoadCommand, DrawsThePictureAtTheCanvasCorner) {
           << x << " " << y;
     }
   }
-  EXPECT_EQ(session.Pixel(101, 20), kDotColor);
-  EXPECT_EQ(session.Pixel(75, 41), kDotColor);
+  EXPECT_EQ(session.Pixel(101, 20), kPenColor);
+  EXPECT_EQ(session.Pixel(75, 41), kPenColor);
   EXPECT_EQ(session.program().file_name, "pic");
   EXPECT_TRUE(session.program().cursor_shown());
 }
@@ -51,7 +60,7 @@ TEST(LoadCommand, PictureTooLargeIsRefusedSilently) {
     Session session(Script().Load("pic").Dot(150, 60).End(),
                     Prepared(Picture(c.width, c.height)));
     EXPECT_EQ(session.Pixel(51, 1), 0) << c.width;
-    EXPECT_EQ(session.Pixel(150, 60), kDotColor) << c.width;
+    EXPECT_EQ(session.Pixel(150, 60), kPenColor) << c.width;
     EXPECT_TRUE(session.program().cursor_shown()) << c.width;
   }
 }
@@ -72,7 +81,7 @@ TEST(LoadCommand, MissingPictureIsReportedByItsName) {
   Session session(Script().Load("nope").End());
   EXPECT_TRUE(StatusShows(session, "File NOPE not found."));
   Session goes_on(Script().Load("nope").Dismiss().Dot(150, 60).End());
-  EXPECT_EQ(goes_on.Pixel(150, 60), kDotColor);
+  EXPECT_EQ(goes_on.Pixel(150, 60), kPenColor);
 }
 
 TEST(LoadCommand, FileFailuresAreReportedAndTheProgramGoesOn) {
@@ -98,8 +107,8 @@ TEST(LoadCommand, FileFailuresAreReportedAndTheProgramGoesOn) {
         Script().Dot(150, 60).Load(c.typed).Dismiss().Dot(200, 60).End(),
         Prepared(c.prepare));
     EXPECT_FALSE(goes_on.quit()) << c.typed;
-    EXPECT_EQ(goes_on.Pixel(150, 60), kDotColor) << c.typed;
-    EXPECT_EQ(goes_on.Pixel(200, 60), kDotColor) << c.typed;
+    EXPECT_EQ(goes_on.Pixel(150, 60), kPenColor) << c.typed;
+    EXPECT_EQ(goes_on.Pixel(200, 60), kPenColor) << c.typed;
   }
 }
 
@@ -133,7 +142,7 @@ TEST(LoadCommand, SavedPictureComesBackTheSame) {
                       .Dot(60, 10)
                       .Dot(90, 30)
                       .Dot(51, 1)
-                      .Save(Pixel(51, 1), Pixel(100, 40), "pic")
+                      .Save(At(51, 1), At(100, 40), "pic")
                       .Confirmed(kEraseCell)
                       .Load("pic")
                       .End());
@@ -141,7 +150,7 @@ TEST(LoadCommand, SavedPictureComesBackTheSame) {
     for (int x = 51; x <= 100; ++x) {
       bool dot =
           (x == 60 && y == 10) || (x == 90 && y == 30) || (x == 51 && y == 1);
-      ASSERT_EQ(session.Pixel(x, y), dot ? kDotColor : 0) << x << " " << y;
+      ASSERT_EQ(session.Pixel(x, y), dot ? kPenColor : 0) << x << " " << y;
     }
   }
 }

@@ -7,10 +7,25 @@
 #include <fstream>
 
 #include "commands/picture_commands.h"
-#include "tests/commands/command_script.h"
+#include "tests/app/script_builder.h"
+#include "tests/app/session_checks.h"
 
 namespace kelmor::commands::testing {
 namespace {
+
+using app::testing::At;
+using app::testing::kLowerArrow;
+using app::testing::kNo;
+using app::testing::kPenColor;
+using app::testing::kSaveCell;
+using app::testing::kYes;
+using app::testing::PictureFiles;
+using app::testing::Point;
+using app::testing::Prepared;
+using app::testing::Script;
+using app::testing::Session;
+using app::testing::StatusShows;
+using app::testing::Swatch;
 
 namespace fs = std::filesystem;
 
@@ -27,16 +42,16 @@ Script SavedRectangle(Point first, Point second, std::string_view name) {
 }
 
 TEST(SaveCommand, WritesTheSelectedRectangle) {
-  Session session(SavedRectangle(Pixel(100, 50), Pixel(60, 20), "cat").End());
+  Session session(SavedRectangle(At(100, 50), At(60, 20), "cat").End());
   std::vector<std::uint8_t> file = session.File("CAT.BSV");
   ASSERT_EQ(file.size(), kFileSize);
   EXPECT_EQ(file[0], 0xFD);
   EXPECT_EQ(Word(file, 5), 58884);
   EXPECT_EQ(Word(file, kData), 328);  // 41 pixels wide
   EXPECT_EQ(Word(file, kData + 2), 31);
-  EXPECT_EQ(file[kData + 4 + 10 * 41 + 20], kDotColor);
+  EXPECT_EQ(file[kData + 4 + 10 * 41 + 20], kPenColor);
   EXPECT_EQ(std::count(file.begin() + kData + 4,
-                       file.begin() + kData + 4 + 1271, kDotColor),
+                       file.begin() + kData + 4 + 1271, kPenColor),
             1);
   // No outline in the picture.
   EXPECT_EQ(
@@ -49,7 +64,7 @@ TEST(SaveCommand, WritesTheSelectedRectangle) {
                          scratch.begin() + kData + 4 + 1271));
   EXPECT_EQ(session.program().file_name, "cat");
   // Saving leaves the canvas and the undo picture alone.
-  EXPECT_EQ(session.Pixel(80, 30), kDotColor);
+  EXPECT_EQ(session.Pixel(80, 30), kPenColor);
   EXPECT_EQ(session.Pixel(60, 20), 0);
   EXPECT_EQ(session.program().display.clip().right, 319);
 }
@@ -57,8 +72,8 @@ TEST(SaveCommand, WritesTheSelectedRectangle) {
 TEST(SaveCommand, OutlineShowsWhileDragging) {
   Session session(Script()
                       .Confirmed(kSaveCell)
-                      .Click(Pixel(100, 50))
-                      .Move(Pixel(60, 20))
+                      .Click(At(100, 50))
+                      .Move(At(60, 20))
                       .Then("mouse 400 100")
                       .End());
   // From (100, 50) to the pointer at (200, 100), clipped to the canvas.
@@ -72,9 +87,9 @@ TEST(SaveCommand, OutlineShowsWhileDragging) {
 }
 
 TEST(SaveCommand, CornersInEitherOrderGiveTheSameFile) {
-  Session forward(SavedRectangle(Pixel(100, 50), Pixel(60, 20), "cat").End());
-  Session back(SavedRectangle(Pixel(60, 20), Pixel(100, 50), "cat").End());
-  Session crossed(SavedRectangle(Pixel(60, 50), Pixel(100, 20), "cat").End());
+  Session forward(SavedRectangle(At(100, 50), At(60, 20), "cat").End());
+  Session back(SavedRectangle(At(60, 20), At(100, 50), "cat").End());
+  Session crossed(SavedRectangle(At(60, 50), At(100, 20), "cat").End());
   EXPECT_EQ(forward.File("CAT.BSV"), back.File("CAT.BSV"));
   EXPECT_EQ(forward.File("CAT.BSV"), crossed.File("CAT.BSV"));
 }
@@ -83,22 +98,22 @@ TEST(SaveCommand, RightButtonWhileDraggingCancels) {
   Session session(Script()
                       .Dot(80, 30)
                       .Confirmed(kSaveCell)
-                      .Click(Pixel(100, 50))
-                      .Move(Pixel(60, 20))
-                      .RightClick(Pixel(60, 20))
-                      .Click(kDotSwatch)
-                      .Click({110, 170})  // the lower page arrow
+                      .Click(At(100, 50))
+                      .Move(At(60, 20))
+                      .RightClick(At(60, 20))
+                      .Click(Swatch(kPenColor))
+                      .Click(kLowerArrow)
                       .End());
   EXPECT_EQ(PictureFiles(session),
             (std::vector<std::string>{"OOPS.BSV", "UNDO.BSV"}));
   for (int x = 51; x <= 318; ++x) {
     for (int y = 1; y <= 134; ++y) {
-      ASSERT_EQ(session.Pixel(x, y), x == 80 && y == 30 ? kDotColor : 0)
+      ASSERT_EQ(session.Pixel(x, y), x == 80 && y == 30 ? kPenColor : 0)
           << x << " " << y;
     }
   }
   EXPECT_EQ(session.program().current_page, "1");
-  EXPECT_EQ(session.program().current_color, kDotColor);
+  EXPECT_EQ(session.program().current_color, kPenColor);
   EXPECT_EQ(session.program().display.clip().left, 0);
 }
 
@@ -108,9 +123,9 @@ TEST(SaveCommand, ButtonHeldIntoTheCanvasFixesTheFirstCorner) {
                       .Click(kSaveCell)
                       .Move(kYes)
                       .Press()
-                      .Move(Pixel(100, 50))
+                      .Move(At(100, 50))
                       .Release()
-                      .Move(Pixel(60, 20))
+                      .Move(At(60, 20))
                       .Press()
                       .Release()
                       .Name("cat")
@@ -122,22 +137,19 @@ TEST(SaveCommand, ButtonHeldIntoTheCanvasFixesTheFirstCorner) {
 }
 
 TEST(SaveCommand, EnterAloneWritesNothing) {
-  Session session(Script()
-                      .Load("old")
-                      .Dismiss()
-                      .Save(Pixel(100, 50), Pixel(60, 20), "")
-                      .End());
+  Session session(
+      Script().Load("old").Dismiss().Save(At(100, 50), At(60, 20), "").End());
   EXPECT_EQ(session.program().file_name, "");
   EXPECT_EQ(PictureFiles(session), (std::vector<std::string>{"UNDO.BSV"}));
   EXPECT_FALSE(session.quit());
 }
 
 TEST(SaveCommand, TwoItemsAskAgain) {
-  Session asked(Script().Save(Pixel(100, 50), Pixel(60, 20), "a,b").End());
+  Session asked(Script().Save(At(100, 50), At(60, 20), "a,b").End());
   EXPECT_EQ(asked.Row(24), "Redo from start");
   EXPECT_EQ(asked.Row(25), "Save:Name?");
   Session saved(
-      Script().Save(Pixel(100, 50), Pixel(60, 20), "a,b").Name("cat").End());
+      Script().Save(At(100, 50), At(60, 20), "a,b").Name("cat").End());
   EXPECT_EQ(saved.File("CAT.BSV").size(), kFileSize);
 }
 
@@ -151,8 +163,7 @@ TEST(SaveCommand, IllegalNamesWriteNothing) {
                  {"CatPicture1", "CATPICTURE1 is an illegal filename."},
                  {"..\\cat", "..\\CAT is an illegal filename."},
                  {"a*", "A* is an illegal filename."}}) {
-    Session session(
-        Script().Save(Pixel(100, 50), Pixel(60, 20), c.typed).End());
+    Session session(Script().Save(At(100, 50), At(60, 20), c.typed).End());
     EXPECT_TRUE(StatusShows(session, c.message)) << c.typed;
     EXPECT_EQ(PictureFiles(session), (std::vector<std::string>{"UNDO.BSV"}))
         << c.typed;
@@ -161,10 +172,10 @@ TEST(SaveCommand, IllegalNamesWriteNothing) {
 
 TEST(SaveCommand, DeviceNameIsRefusedSilently) {
   Session session(
-      Script().Save(Pixel(100, 50), Pixel(60, 20), "lpt1:").Dot(150, 60).End());
+      Script().Save(At(100, 50), At(60, 20), "lpt1:").Dot(150, 60).End());
   EXPECT_EQ(PictureFiles(session),
             (std::vector<std::string>{"OOPS.BSV", "UNDO.BSV"}));
-  EXPECT_EQ(session.Pixel(150, 60), kDotColor);  // no key was awaited
+  EXPECT_EQ(session.Pixel(150, 60), kPenColor);  // no key was awaited
 }
 
 TEST(SaveCommand, SelectionSizeLimit) {
@@ -180,7 +191,7 @@ TEST(SaveCommand, SelectionSizeLimit) {
     // canvas.
     Session session(Script()
                         .Confirmed(kSaveCell)
-                        .Move(Pixel(100, 50))
+                        .Move(At(100, 50))
                         .Click(c.first)
                         .Move(c.second)
                         .Press()
@@ -193,7 +204,7 @@ TEST(SaveCommand, SelectionSizeLimit) {
     // Refused before the prompt: the name went to the main loop as keys,
     // FileName stayed empty, and the pencil works at once.
     EXPECT_EQ(session.program().file_name, c.saved ? "cat" : "");
-    EXPECT_EQ(session.Pixel(150, 60), kDotColor);
+    EXPECT_EQ(session.Pixel(150, 60), kPenColor);
     EXPECT_TRUE(session.program().cursor_shown());
   }
 }
@@ -202,7 +213,7 @@ TEST(SaveCommand, ReplacesAnEarlierPictureWhole) {
   auto prepare = [] {
     std::ofstream("CAT.BSV", std::ios::binary) << std::string(70000, 'x');
   };
-  Session session(SavedRectangle(Pixel(100, 50), Pixel(60, 20), "cat").End(),
+  Session session(SavedRectangle(At(100, 50), At(60, 20), "cat").End(),
                   Prepared(prepare));
   std::vector<std::uint8_t> file = session.File("CAT.BSV");
   ASSERT_EQ(file.size(), kFileSize);
@@ -228,7 +239,7 @@ TEST(SaveCommand, FailedSaveIsReportedAndLeavesTheEarlierFile) {
            Case{"nodir\\cat", [] {}, "File Error Number  76"},
            Case{"sub/cat", file_as_directory, "File Error Number  76"},
        }) {
-    Session session(Script().Save(Pixel(100, 50), Pixel(60, 20), c.typed).End(),
+    Session session(Script().Save(At(100, 50), At(60, 20), c.typed).End(),
                     Prepared(c.prepare));
     EXPECT_TRUE(StatusShows(session, c.message)) << c.typed;
     EXPECT_FALSE(session.quit()) << c.typed;
@@ -244,17 +255,17 @@ TEST(SaveCommand, FailedSaveIsReportedAndLeavesTheEarlierFile) {
   }
   // And the program goes on after the key.
   Session goes_on(Script()
-                      .Save(Pixel(100, 50), Pixel(60, 20), "nodir\\cat")
+                      .Save(At(100, 50), At(60, 20), "nodir\\cat")
                       .Dismiss()
                       .Dot(150, 60)
                       .End());
-  EXPECT_EQ(goes_on.Pixel(150, 60), kDotColor);
+  EXPECT_EQ(goes_on.Pixel(150, 60), kPenColor);
 }
 
 TEST(SaveCommand, DecliningAsksNothingMore) {
   Session session(Script().Click(kSaveCell).Click(kNo).Dot(150, 60).End());
   EXPECT_EQ(PictureFiles(session), (std::vector<std::string>{"OOPS.BSV"}));
-  EXPECT_EQ(session.Pixel(150, 60), kDotColor);
+  EXPECT_EQ(session.Pixel(150, 60), kPenColor);
 }
 
 }  // namespace

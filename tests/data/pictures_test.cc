@@ -2,6 +2,7 @@
 // confirmation boxes, the page arrows and the swatches lie on the screen,
 // and that the files come again byte for byte from their source art.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -239,7 +240,7 @@ class Regenerated : public ::testing::Test {
   void SetUp() override {
     dir_ =
         fs::temp_directory_path() /
-        ("kelmor_pictures_" +
+        ("kelmor_pictures_" + std::to_string(::getpid()) + "_" +
          std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);

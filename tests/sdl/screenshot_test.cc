@@ -2,9 +2,11 @@
 #include "platform/sdl/screenshot.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -16,7 +18,8 @@ class ScreenshotTest : public ::testing::Test {
   ScreenshotTest()
       : dir_(
             fs::temp_directory_path() /
-            (std::string("kelmor-screenshot-") +
+            (std::string("kelmor-screenshot-") + std::to_string(::getpid()) +
+             "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::create_directories(dir_);
   }

@@ -1,10 +1,27 @@
 // The circle and oval tools run in a whole program on input scripts.
 #include <gtest/gtest.h>
 
-#include "tests/tools/shape_script.h"
+#include <cmath>
+
+#include "tests/app/script_builder.h"
+#include "tests/app/session_checks.h"
 
 namespace kelmor::tools::testing {
 namespace {
+
+using app::testing::At;
+using app::testing::CanvasByte;
+using app::testing::ExpectScratchIsTheCanvas;
+using app::testing::Extent;
+using app::testing::kCircleCell;
+using app::testing::kOvalCell;
+using app::testing::kPenColor;
+using app::testing::PaintedExtent;
+using app::testing::PixelAt;
+using app::testing::Point;
+using app::testing::Script;
+using app::testing::Session;
+using app::testing::StartedInPen;
 
 struct ShapeCase {
   double c;
@@ -15,19 +32,18 @@ struct ShapeCase {
 // Centre (150, 60), the shape dragged to the pointer and committed there with
 // a left press; the press held on the canvas leaves the pencil's dot under
 // the pointer.
-Session Commit(Cell cell, const ShapeCase& at) {
+Session Commit(Point cell, const ShapeCase& at) {
   return Session(
-      ShapeScript(Tool(cell) + ClickAt(150, 60) +
-                  Steps{Move(at.c, at.y), "press left", "release left"}));
+      StartedInPen(cell).Click(At(150, 60)).Click(At(at.c, at.y)).End());
 }
 
-Pixel Dot(const ShapeCase& at) {
+PixelAt Dot(const ShapeCase& at) {
   return {static_cast<int>(std::nearbyint(at.c)), at.y};
 }
 
 TEST(EllipseTools, OutlineThroughThePointer) {
   struct Case {
-    Cell cell;
+    Point cell;
     ShapeCase at;
   };
   for (const Case& c : {
@@ -48,34 +64,44 @@ TEST(EllipseTools, OutlineThroughThePointer) {
     Session session(Commit(c.cell, c.at));
     EXPECT_EQ(PaintedExtent(session, Dot(c.at)), c.at.outline)
         << c.cell.y << ": " << c.at.c << " " << c.at.y;
-    EXPECT_EQ(session.Pixel(c.at.outline.left, 60), ShapeColor());
+    EXPECT_EQ(session.Pixel(c.at.outline.left, 60), kPenColor);
   }
 }
 
 TEST(CircleTool, HeldFromTheToolboxTheCentreIsWhereThePointerEnters) {
   // Held across the canvas to (250, 120) and let go only at (170, 65): the
   // circle waits for the release, then follows the pointer.
-  Session session(ShapeScript(
-      Steps{"mouse 56 10", "press left", Move(150, 60), Move(250, 120),
-            Move(170, 65), "release left", "press left", "release left"}));
-  EXPECT_EQ(PaintedExtent(session, Pixel{170, 65}), (Extent{130, 43, 170, 77}));
+  Session session(Script()
+                      .PickPen()
+                      .Move(kCircleCell)
+                      .Press()
+                      .Move(At(150, 60))
+                      .Move(At(250, 120))
+                      .Move(At(170, 65))
+                      .Release()
+                      .Press()
+                      .Release()
+                      .End());
+  EXPECT_EQ(PaintedExtent(session, PixelAt{170, 65}),
+            (Extent{130, 43, 170, 77}));
 }
 
 TEST(CircleTool, PointerOnTheCentreGivesOnePixel) {
   Session session(Commit(kCircleCell, {150, 60, {}}));
   EXPECT_EQ(PaintedExtent(session), (Extent{150, 60, 150, 60}));
-  EXPECT_EQ(session.Pixel(150, 60), ShapeColor());
+  EXPECT_EQ(session.Pixel(150, 60), kPenColor);
 }
 
 TEST(CircleTool, CentreOnTheToolboxIsClippedToTheCanvas) {
   // Onto the canvas first, then the centre at (20, 60) over the save cell.
-  Session session(ShapeScript(Tool(kCircleCell) +
-                              Steps{Move(150, 60), Move(20, 60), "press left",
-                                    "release left", Move(80, 60), "press left",
-                                    "release left"}));
-  Session untouched(ShapeScript({}));
+  Session session(StartedInPen(kCircleCell)
+                      .Move(At(150, 60))
+                      .Click(At(20, 60))
+                      .Click(At(80, 60))
+                      .End());
+  Session untouched(Script().PickPen().End());
   // r = 60, half-axes 60 and 50, cut at the canvas's left edge.
-  EXPECT_EQ(PaintedExtent(session, Pixel{80, 60}), (Extent{51, 18, 80, 102}));
+  EXPECT_EQ(PaintedExtent(session, PixelAt{80, 60}), (Extent{51, 18, 80, 102}));
   for (int y = 0; y < 184; ++y) {
     for (int x = 0; x < 320; ++x) {
       if (platform::kCanvas.Contains(x, y)) continue;
@@ -90,7 +116,7 @@ constexpr ShapeCase kFlatOvals[] = {{190, 60, {}}, {150.5, 80, {}}};
 TEST(OvalTool, FlatOvalDrawsNothingAndALeftPressKeepsTheCanvas) {
   for (const ShapeCase& at : kFlatOvals) {
     Session session(Commit(kOvalCell, at));
-    Pixel dot = Dot(at);
+    PixelAt dot = Dot(at);
     EXPECT_EQ(PaintedExtent(session),
               (Extent{dot.first, dot.second, dot.first, dot.second}))
         << at.c << " " << at.y;
@@ -100,33 +126,45 @@ TEST(OvalTool, FlatOvalDrawsNothingAndALeftPressKeepsTheCanvas) {
 TEST(OvalTool, FlatOvalIgnoresTheRightButton) {
   for (const ShapeCase& at : kFlatOvals) {
     // Still dragging after the right click: the oval follows and commits.
-    Session session(ShapeScript(
-        Tool(kOvalCell) + ClickAt(150, 60) + ClickAt(at.c, at.y, "right") +
-        Steps{Move(190, 80), "press left", "release left"}));
-    EXPECT_EQ(PaintedExtent(session, Pixel{190, 80}),
+    Session session(StartedInPen(kOvalCell)
+                        .Click(At(150, 60))
+                        .Click(At(at.c, at.y), "right")
+                        .Click(At(190, 80))
+                        .End());
+    EXPECT_EQ(PaintedExtent(session, PixelAt{190, 80}),
               (Extent{110, 40, 190, 80}))
         << at.c << " " << at.y;
   }
 }
 
 TEST(EllipseTools, BothButtonsNeitherCommitNorCancel) {
-  for (Cell cell : {kCircleCell, kOvalCell}) {
-    Session session(ShapeScript(Tool(cell) + ClickAt(150, 60) +
-                                Steps{Move(250, 120), "press left;press right",
-                                      "release all", Move(190, 80),
-                                      "press left", "release left"}));
+  for (Point cell : {kCircleCell, kOvalCell}) {
+    Session session(StartedInPen(cell)
+                        .Click(At(150, 60))
+                        .Move(At(250, 120))
+                        .Press()
+                        .With("press right")
+                        .Release("all")
+                        .Click(At(190, 80))
+                        .End());
     // The circle or oval through (190, 80): both reach column 110.
-    EXPECT_EQ(PaintedExtent(session, Pixel{190, 80}).left, 110) << cell.y;
+    EXPECT_EQ(PaintedExtent(session, PixelAt{190, 80}).left, 110) << cell.y;
     EXPECT_EQ(session.Pixel(250, 60), 0);  // nothing through (250, 120) stayed
   }
 }
 
 TEST(EllipseTools, RightPressPutsTheCanvasBack) {
-  for (Cell cell : {kCircleCell, kOvalCell}) {
+  for (Point cell : {kCircleCell, kOvalCell}) {
     // A pencil dot first, then a shape taken back, then a colour pick.
-    Session session(ShapeScript(
-        ClickAt(200, 100) + Tool(cell) + ClickAt(150, 60) + Move(190, 80) +
-        Steps{"press right", "release right"} + ClickAt(130, 160)));
+    Session session(Script()
+                        .Dot(200, 100)
+                        .Click(cell)
+                        .Click(At(150, 60))
+                        .Move(At(190, 80))
+                        .Press("right")
+                        .Release("right")
+                        .Click(At(130, 160))
+                        .End());
     EXPECT_EQ(PaintedExtent(session), (Extent{200, 100, 200, 100})) << cell.y;
     const platform::ClipRect& clip = session.program().display.clip();
     EXPECT_EQ(clip.left, 0);
@@ -140,17 +178,19 @@ TEST(EllipseTools, CommitPressHeldBecomesAPencilStroke) {
   Session session(Commit(kCircleCell, {170, 65, {}}));
   std::vector<std::uint8_t> undo = session.File("OOPS.BSV");
   ASSERT_EQ(undo.size(), 58891u);
-  EXPECT_EQ(CanvasByte(undo, 130, 60), ShapeColor());  // the circle
-  EXPECT_EQ(CanvasByte(undo, 170, 65), ShapeColor());  // the pencil's dot
+  EXPECT_EQ(CanvasByte(undo, 130, 60), kPenColor);  // the circle
+  EXPECT_EQ(CanvasByte(undo, 170, 65), kPenColor);  // the pencil's dot
 }
 
 TEST(EllipseTools, NeitherStoresTheUndoPicture) {
-  for (const Steps& steps : {
+  for (const Script& script : {
            // Committed with the pointer below the canvas: no pencil follows.
-           Tool(kCircleCell) + ClickAt(150, 60) + ClickAt(150, 140),
-           Tool(kOvalCell) + ClickAt(150, 60) + ClickAt(190, 80, "right"),
+           StartedInPen(kCircleCell).Click(At(150, 60)).Click(At(150, 140)),
+           StartedInPen(kOvalCell)
+               .Click(At(150, 60))
+               .Click(At(190, 80), "right"),
        }) {
-    Session session(ShapeScript(steps));
+    Session session(script.End());
     EXPECT_FALSE(session.quit());
     EXPECT_TRUE(session.File("OOPS.BSV").empty());
     EXPECT_EQ(session.File("UNDO.BSV").size(), 58891u);

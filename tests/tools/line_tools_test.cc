@@ -1,25 +1,32 @@
 // The line and box tools run in a whole program on input scripts.
 #include <gtest/gtest.h>
 
-#include "tests/tools/shape_script.h"
+#include "tests/app/script_builder.h"
+#include "tests/app/session_checks.h"
 
 namespace kelmor::tools::testing {
 namespace {
 
-std::string DumpRow(const Session& session, const char* file, int row) {
-  std::vector<std::uint8_t> text = session.File(file);
-  std::string all(text.begin(), text.end());
-  std::size_t at = 0;
-  for (int i = 1; i < row; ++i) at = all.find('\n', at) + 1;
-  std::string line = all.substr(at, all.find('\n', at) - at);
-  return line.substr(0, line.find_last_not_of(' ') + 1);
-}
+using app::testing::At;
+using app::testing::DumpRow;
+using app::testing::ExpectScratchIsTheCanvas;
+using app::testing::Extent;
+using app::testing::kBoxCell;
+using app::testing::kCircleCell;
+using app::testing::kLineCell;
+using app::testing::kOvalCell;
+using app::testing::kPenColor;
+using app::testing::PaintedExtent;
+using app::testing::Point;
+using app::testing::Script;
+using app::testing::Session;
+using app::testing::StartedInPen;
 
 TEST(LineTool, AnchorOnThePointerIsOnePixel) {
   Session session(
-      ShapeScript(Tool(kLineCell) + ClickAt(100, 50) + LeaveChain()));
+      StartedInPen(kLineCell).Click(At(100, 50)).LeaveChain().End());
   EXPECT_EQ(PaintedExtent(session), (Extent{100, 50, 100, 50}));
-  EXPECT_EQ(session.Pixel(100, 50), ShapeColor());
+  EXPECT_EQ(session.Pixel(100, 50), kPenColor);
   EXPECT_TRUE(session.File("OOPS.BSV").empty());
 }
 
@@ -30,12 +37,16 @@ TEST(LineTool, PressesChainLinesAndTheRightButtonTakesBackTheLast) {
   };
   for (Case c : {Case{"left", true}, {"right", false}}) {
     // A (100, 20), B (200, 20), C (200, 100), dragged on to (100, 100).
-    Session session(ShapeScript(
-        Tool(kLineCell) + ClickAt(100, 20) + ClickAt(200, 20) +
-        ClickAt(200, 100) + ClickAt(100, 100, c.last_press) + LeaveChain()));
-    EXPECT_EQ(session.Pixel(150, 20), ShapeColor());
-    EXPECT_EQ(session.Pixel(200, 60), ShapeColor());
-    EXPECT_EQ(session.Pixel(150, 100), c.last_line_stays ? ShapeColor() : 0)
+    Session session(StartedInPen(kLineCell)
+                        .Click(At(100, 20))
+                        .Click(At(200, 20))
+                        .Click(At(200, 100))
+                        .Click(At(100, 100), c.last_press)
+                        .LeaveChain()
+                        .End());
+    EXPECT_EQ(session.Pixel(150, 20), kPenColor);
+    EXPECT_EQ(session.Pixel(200, 60), kPenColor);
+    EXPECT_EQ(session.Pixel(150, 100), c.last_line_stays ? kPenColor : 0)
         << c.last_press;
     EXPECT_EQ(PaintedExtent(session).right, 200);
     ExpectScratchIsTheCanvas(session);
@@ -56,11 +67,15 @@ TEST(LineTool, EndsOnlyWhenThePointerLeavesLeftOrDown) {
                   {150, 136, true}}) {
     // Waiting for a start, out to the point and back: the tool still running
     // draws a line from (150, 60) to (200, 60), the main loop two dots.
-    Session session(ShapeScript(Tool(kLineCell) + Move(150, 60) +
-                                Steps{Move(at.c, at.y), "text at.txt"} +
-                                ClickAt(150, 60) + ClickAt(200, 60) +
-                                LeaveChain()));
-    EXPECT_EQ(session.Pixel(175, 60), at.ends ? 0 : ShapeColor())
+    Session session(StartedInPen(kLineCell)
+                        .Move(At(150, 60))
+                        .Move(At(at.c, at.y))
+                        .Then("text at.txt")
+                        .Click(At(150, 60))
+                        .Click(At(200, 60))
+                        .LeaveChain()
+                        .End());
+    EXPECT_EQ(session.Pixel(175, 60), at.ends ? 0 : kPenColor)
         << at.c << " " << at.y;
     EXPECT_EQ(DumpRow(session, "at.txt", 24), "");
     EXPECT_EQ(DumpRow(session, "at.txt", 25), "");
@@ -68,11 +83,17 @@ TEST(LineTool, EndsOnlyWhenThePointerLeavesLeftOrDown) {
 }
 
 TEST(LineTool, HeldFromTheToolboxStartsWhereThePointerEnters) {
-  Session session(ShapeScript(Steps{"mouse 56 28", "press left", Move(150, 60),
-                                    Move(200, 60), "release left"} +
-                              LeaveChain()));
+  Session session(Script()
+                      .PickPen()
+                      .Move(kLineCell)
+                      .Press()
+                      .Move(At(150, 60))
+                      .Move(At(200, 60))
+                      .Release()
+                      .LeaveChain()
+                      .End());
   EXPECT_EQ(PaintedExtent(session), (Extent{150, 60, 200, 60}));
-  EXPECT_EQ(session.Pixel(175, 60), ShapeColor());
+  EXPECT_EQ(session.Pixel(175, 60), kPenColor);
 }
 
 TEST(BoxTool, OutlineOnlyWhicheverCornerComesFirst) {
@@ -83,13 +104,16 @@ TEST(BoxTool, OutlineOnlyWhicheverCornerComesFirst) {
                     {140, 80, 100, 50},
                     {140, 50, 100, 80},
                     {100, 80, 140, 50}}) {
-    Session session(ShapeScript(Tool(kBoxCell) + ClickAt(c.x1, c.y1) +
-                                ClickAt(c.x2, c.y2) + LeaveChain()));
+    Session session(StartedInPen(kBoxCell)
+                        .Click(At(c.x1, c.y1))
+                        .Click(At(c.x2, c.y2))
+                        .LeaveChain()
+                        .End());
     ASSERT_EQ(PaintedExtent(session), (Extent{100, 50, 140, 80})) << c.x1;
     for (int y = 50; y <= 80; ++y) {
       for (int x = 100; x <= 140; ++x) {
         const bool side = x == 100 || x == 140 || y == 50 || y == 80;
-        ASSERT_EQ(session.Pixel(x, y), side ? ShapeColor() : 0)
+        ASSERT_EQ(session.Pixel(x, y), side ? kPenColor : 0)
             << x << " " << y << " from " << c.x1 << " " << c.y1;
       }
     }
@@ -100,24 +124,29 @@ TEST(BoxTool, OutlineOnlyWhicheverCornerComesFirst) {
 TEST(BoxTool, BothButtonsNeitherFixNorTakeBack) {
   // Dragged from (100, 50) to (140, 80), both buttons there, then on to
   // (180, 100) and fixed.
-  Session session(ShapeScript(
-      Tool(kBoxCell) + ClickAt(100, 50) +
-      Steps{Move(140, 80), "press left;press right", "release all"} +
-      ClickAt(180, 100) + LeaveChain()));
+  Session session(StartedInPen(kBoxCell)
+                      .Click(At(100, 50))
+                      .Move(At(140, 80))
+                      .Press()
+                      .With("press right")
+                      .Release("all")
+                      .Click(At(180, 100))
+                      .LeaveChain()
+                      .End());
   EXPECT_EQ(PaintedExtent(session), (Extent{100, 50, 180, 100}));
   EXPECT_EQ(session.Pixel(140, 65), 0);
-  EXPECT_EQ(session.Pixel(180, 75), ShapeColor());
+  EXPECT_EQ(session.Pixel(180, 75), kPenColor);
 }
 
 TEST(ShapeTools, StatusLineWhileDraggingOffTheCanvas) {
   struct Case {
-    Cell cell;
+    Point cell;
     const char* line;
   };
   // The far point over the toolbox, at (20, 60).
   for (Case c : {Case{kBoxCell, "-31  59 Box"}, {kLineCell, ""}}) {
     Session session(
-        ShapeScript(Tool(c.cell) + ClickAt(150, 60) + Steps{Move(20, 60)}));
+        StartedInPen(c.cell).Click(At(150, 60)).Move(At(20, 60)).End());
     EXPECT_EQ(session.Row(24), c.line);
     EXPECT_EQ(session.Row(25), "");
   }
@@ -125,14 +154,14 @@ TEST(ShapeTools, StatusLineWhileDraggingOffTheCanvas) {
 
 TEST(ShapeTools, StatusLineWhileWaitingForAStart) {
   struct Case {
-    Cell cell;
+    Point cell;
     const char* line;
   };
   for (Case c : {Case{kCircleCell, " 99  59 Circle"},
                  {kOvalCell, " 99  59 Oval"},
                  {kLineCell, " 99  59 Line"},
                  {kBoxCell, " 99  59 Box"}}) {
-    Session session(ShapeScript(Tool(c.cell) + Steps{Move(150, 60)}));
+    Session session(StartedInPen(c.cell).Move(At(150, 60)).End());
     EXPECT_EQ(session.Row(24), c.line);
   }
 }

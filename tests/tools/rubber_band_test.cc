@@ -10,10 +10,23 @@
 #include "app/program.h"
 #include "platform/palette.h"
 #include "platform/still_host.h"
-#include "tests/tools/shape_script.h"
+#include "tests/app/script_builder.h"
+#include "tests/app/session_checks.h"
 
 namespace kelmor::tools::testing {
 namespace {
+
+using app::testing::At;
+using app::testing::Extent;
+using app::testing::kBoxCell;
+using app::testing::kCircleCell;
+using app::testing::kLineCell;
+using app::testing::kOvalCell;
+using app::testing::kPenColor;
+using app::testing::PaintedExtent;
+using app::testing::Point;
+using app::testing::Script;
+using app::testing::Session;
 
 TEST(AwaitStart, TheButtonIsTestedBeforeTheLeftEdge) {
   struct Case {
@@ -32,12 +45,17 @@ TEST(AwaitStart, TheButtonIsTestedBeforeTheLeftEdge) {
 }
 
 TEST(TakeScratchCopy, AnUnwritableScratchFileIsReportedAndTheProgramGoesOn) {
-  for (Cell cell : {kCircleCell, kOvalCell, kLineCell, kBoxCell}) {
+  for (Point cell : {kCircleCell, kOvalCell, kLineCell, kBoxCell}) {
     // The start fails; after the key a pencil click draws as usual.
-    Session session(
-        ShapeScript(Tool(cell) + ClickAt(150, 60) +
-                    Steps{"text trap.txt", "key Space"} + ClickAt(200, 100)),
-        {.without = {}, .directories = {"UNDO.BSV"}});
+    Session session(Script()
+                        .PickPen()
+                        .Click(cell)
+                        .Click(At(150, 60))
+                        .Then("text trap.txt")
+                        .Then("key Space")
+                        .Click(At(200, 100))
+                        .End(),
+                    {.without = {}, .directories = {"UNDO.BSV"}});
     std::vector<std::uint8_t> dump = session.File("trap.txt");
     EXPECT_NE(
         std::string(dump.begin(), dump.end()).find("File Error Number  75"),
@@ -69,16 +87,15 @@ TEST(RubberBand, SnapshotsWhileDraggingShowOneWholeShape) {
   // Circle from (150, 60) through (170, 65): r = 20. Snapshots and text
   // dumps at every request over several passes.
   constexpr int kShots = 30;
-  Steps shots;
-  std::string at_once;
+  Script script = Script().PickPen().Click(kCircleCell).Click(At(150, 60));
+  script.Move(At(170, 65)).Pause(1);
   for (int i = 0; i < kShots; ++i) {
-    at_once += (i ? ";+" : "+") + std::to_string(i) + " snap s" +
-               std::to_string(i) + ".png;+" + std::to_string(i) + " text t" +
-               std::to_string(i) + ".txt";
+    const std::string name = std::to_string(i);
+    script.Then("snap s" + name + ".png", i ? 0.01 : 0);
+    script.With("text t" + name + ".txt");
   }
-  Session session(ShapeScript(Tool(kCircleCell) + ClickAt(150, 60) +
-                              Steps{Move(170, 65), at_once}));
-  const platform::Rgb drawn = platform::DefaultPalette()[ShapeColor()];
+  Session session(script.End());
+  const platform::Rgb drawn = platform::DefaultPalette()[kPenColor];
   for (int i = 0; i < kShots; ++i) {
     const std::string name = std::to_string(i);
     EXPECT_EQ(SnapPixel(session.dir() / ("s" + name + ".png"), 130, 60), drawn)

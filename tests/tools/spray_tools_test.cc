@@ -9,22 +9,34 @@
 
 #include "app/program.h"
 #include "platform/script/script_host.h"
-#include "tests/app/session.h"
-#include "tests/tools/tool_script.h"
+#include "tests/app/script_builder.h"
+#include "tests/app/session_checks.h"
 #include "tools/fill_tool.h"
 
 namespace kelmor::tools::testing {
 namespace {
 
+using app::testing::At;
+using app::testing::kAirbrushCell;
+using app::testing::kEraserCell;
+using app::testing::kFrame;
+using app::testing::kLowerArrow;
+using app::testing::kOffLeft;
+using app::testing::kSlowPace;
 using app::testing::PagePixel;
+using app::testing::Picture;
+using app::testing::Point;
+using app::testing::SamePicture;
+using app::testing::Script;
 using app::testing::Session;
+
 using Pixels = std::set<std::pair<int, int>>;
 
 constexpr int kColour = 9;
 
 struct Tool {
   const char* name;
-  DriverPoint cell;
+  Point cell;
   bool on_filled_canvas;  // the eraser is seen on a canvas of kColour
 };
 constexpr Tool kAirbrush{"airbrush", kAirbrushCell, false};
@@ -32,15 +44,15 @@ constexpr Tool kEraser{"eraser", kEraserCell, true};
 
 // The drawing colour picked and, for the eraser, the canvas filled with it.
 Script Canvas(const Tool& tool) {
-  Script script;
+  Script script(kSlowPace);
   if (tool.on_filled_canvas) return script.FillCanvas(kColour);
   script.PickColor(kColour);
   return script;
 }
 
 // One left click of the tool at `at`, then off the canvas to the left.
-Script& UseAt(Script& script, const Tool& tool, DriverPoint at) {
-  script.Click(tool.cell).Move(at).Add("press left").Add("release left");
+Script& UseAt(Script& script, const Tool& tool, Point at) {
+  script.Click(tool.cell).Move(at).Then("press left").Then("release left");
   return script.Move(kOffLeft);
 }
 
@@ -63,7 +75,7 @@ TEST(SprayTools, DrawExactlyTheirPattern) {
   struct Case {
     const char* name;
     Tool tool;
-    DriverPoint at;
+    Point at;
     Pixels changed;
   };
   const std::vector<Case> cases = {
@@ -71,19 +83,15 @@ TEST(SprayTools, DrawExactlyTheirPattern) {
        kAirbrush,
        {302, 60},
        {{151, 60}, {154, 65}, {146, 57}, {158, 56}, {147, 67}}},
-      {"airbrush, top-left corner",
-       kAirbrush,
-       AtPixel(51, 1),
-       {{51, 1}, {54, 6}}},
-      {"eraser, open canvas", kEraser, AtPixel(150, 60),
-       Square(150, 60, 155, 65)},
-      {"eraser, bottom-right corner", kEraser, AtPixel(316, 132),
+      {"airbrush, top-left corner", kAirbrush, At(51, 1), {{51, 1}, {54, 6}}},
+      {"eraser, open canvas", kEraser, At(150, 60), Square(150, 60, 155, 65)},
+      {"eraser, bottom-right corner", kEraser, At(316, 132),
        Square(316, 132, 318, 134)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Script script = Canvas(c.tool);
-    Session before(Script(script).End());
+    Session before(script.End());
     Session after(UseAt(script, c.tool, c.at).End());
     const std::uint8_t drawn = c.tool.on_filled_canvas ? 0 : kColour;
     EXPECT_TRUE(
@@ -95,9 +103,9 @@ TEST(SprayTools, BothButtonsDrawNothing) {
   for (const Tool& tool : {kAirbrush, kEraser}) {
     SCOPED_TRACE(tool.name);
     Script script = Canvas(tool);
-    Session before(Script(script).End());
-    script.Click(tool.cell).Move(AtPixel(150, 60));
-    script.Add("press left").Add("press right", 0).Add("release all");
+    Session before(script.End());
+    script.Click(tool.cell).Move(At(150, 60));
+    script.Then("press left").With("press right").Then("release all");
     Session after(script.Move(kOffLeft).End());
     EXPECT_TRUE(SamePicture(Picture(after), Picture(before)));
   }
@@ -107,14 +115,14 @@ TEST(SprayTools, LeavingAcrossTheTopOrTheRightDoesNotEndTheTool) {
   for (const Tool& tool : {kAirbrush, kEraser}) {
     SCOPED_TRACE(tool.name);
     Script direct = Canvas(tool);
-    Session straight(UseAt(direct, tool, AtPixel(150, 60)).End());
+    Session straight(UseAt(direct, tool, At(150, 60)).End());
     Script detour = Canvas(tool);
-    detour.Click(tool.cell).Move(AtPixel(150, 60)).Move({300, 0});
+    detour.Click(tool.cell).Move(At(150, 60)).Move({300, 0});
     detour.Move({639, 60});
     // Off the canvas the status lines are cleared.
-    Session on_edge(Script(detour).End());
+    Session on_edge(detour.End());
     EXPECT_EQ(on_edge.Row(24), "");
-    detour.Move(AtPixel(150, 60)).Add("press left").Add("release left");
+    detour.Move(At(150, 60)).Then("press left").Then("release left");
     Session around(detour.Move(kOffLeft).End());
     EXPECT_TRUE(SamePicture(Picture(around), Picture(straight)));
   }
@@ -124,7 +132,7 @@ TEST(SprayTools, AfterEitherToolPicksAndPagesWork) {
   for (const Tool& tool : {kAirbrush, kEraser}) {
     SCOPED_TRACE(tool.name);
     Script script = Canvas(tool);
-    UseAt(script, tool, AtPixel(150, 60)).PickColor(2).Click(kLowerArrow);
+    UseAt(script, tool, At(150, 60)).PickColor(2).Click(kLowerArrow);
     Session session(script.End(300));
     EXPECT_EQ(session.program().current_color, 2);
     EXPECT_EQ(session.program().current_page, "1");
@@ -138,13 +146,13 @@ TEST(SprayTools, AfterEitherToolPicksAndPagesWork) {
 }
 
 TEST(SprayTools, NoToolOfTheirKindTouchesTheUndoPicture) {
-  Script script = Script().PickColor(kColour).Click(AtPixel(200, 60));
-  Session stroke(Script(script).End());
+  Script script = Script(kSlowPace).PickColor(kColour).Click(At(200, 60));
+  Session stroke(script.End());
   const std::vector<std::uint8_t> undo = stroke.File("OOPS.BSV");
   ASSERT_EQ(undo.size(), 58891u);
-  UseAt(script, kAirbrush, AtPixel(260, 80));
-  UseAt(script, kEraser, AtPixel(200, 60));
-  script.PickColor(2).Fill(kFrame, AtPixel(150, 100));
+  UseAt(script, kAirbrush, At(260, 80));
+  UseAt(script, kEraser, At(200, 60));
+  script.PickColor(2).Fill(kFrame, At(150, 100));
   Session after(script.End());
   EXPECT_EQ(after.Pixel(300, 120), 2);  // the fill ran
   EXPECT_EQ(after.File("OOPS.BSV"), undo);
