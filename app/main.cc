@@ -33,9 +33,9 @@ int Replay(const std::string& path) {
   using kelmor::platform::script::ScriptHost;
   auto loaded = ScriptHost::FromFile(path);
   if (auto* refused =
-          std::get_if<kelmor::platform::script::ParseError>(&loaded)) {
+          std::get_if<kelmor::platform::replay::ParseError>(&loaded)) {
     std::cerr << "kelmor: "
-              << kelmor::platform::script::DescribeParseError(path, *refused)
+              << kelmor::platform::replay::DescribeParseError(path, *refused)
               << "\n";
     return 2;
   }

@@ -13,6 +13,9 @@
 #include "platform/png_writer.h"
 
 namespace kelmor::platform::script {
+
+using namespace replay;
+
 namespace {
 
 // A wait longer than this (about 31 years) counts as this long.

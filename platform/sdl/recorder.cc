@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/script/script.h"
-#include "platform/script/script_keys.h"
+#include "platform/replay/script.h"
+#include "platform/replay/script_keys.h"
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -26,7 +26,7 @@ void Recorder::Line(double ms, std::string_view verb, std::string_view args) {
   if (ended_) return;
   const auto ticks = static_cast<long long>(std::llround(ms * 100));
   last_ticks_ = std::max(last_ticks_, ticks);
-  out_ << script::FormatTicks(last_ticks_) << ' ' << verb;
+  out_ << replay::FormatTicks(last_ticks_) << ' ' << verb;
   if (!args.empty()) out_ << ' ' << args;
   out_ << '\n';
 }
@@ -46,7 +46,7 @@ void Recorder::Pointer(double ms, const PointerState& before,
 }
 
 void Recorder::Key(double ms, std::string_view code) {
-  if (std::optional<std::string> name = script::ScriptNameForKeyCode(code)) {
+  if (std::optional<std::string> name = replay::ScriptNameForKeyCode(code)) {
     Line(ms, "key", *name);
   }
 }

@@ -15,6 +15,8 @@
 namespace kelmor::platform::script {
 namespace {
 
+using namespace replay;
+
 class FakeSource : public FrameSource {
  public:
   const Screen& screen() const override { return screen_; }
