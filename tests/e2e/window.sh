@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The program in a real window on a virtual X display, driven through XTEST
 # as a user would: a key at the welcome text, a colour from the strip, a
-# pencil stroke, the quit cell. Checks the exit status, the undo picture, a
-# screenshot of the window, the session recording (replayed headless), the
-# end on Ctrl+C and the message without a display.
+# pencil stroke, a page turn, fast strokes, a screenshot, the quit cell.
+# Checks the exit status, the undo picture, a screenshot of the window, the
+# session recording (replayed headless to the same undo picture and final
+# picture, byte for byte), the end on Ctrl+C and the message without a
+# display.
 # Usage: window.sh KELMOR_BINARY SOURCE_DIR. Exit 77 when the tools are
 # missing.
 set -euo pipefail
@@ -162,6 +164,30 @@ for x in "${xs[@]}"; do
 done
 [[ $(pixel_of_last_shot 90 70) == "0 0 0" ]] || fail "screenshot: (90, 70) drawn"
 
+cp OOPS.BSV "$work/first-stroke.BSV"
+
+# A page turn, a colour from the new page, and strokes faster than the
+# screen: each xdotool call moves many times without waiting.
+move_to 55 170
+xdotool click 1
+sleep 0.4 # the page turn's pace
+move_to 145 172
+xdotool click 1
+for stroke in 0 1 2; do
+  moves=()
+  for ((i = 0; i < 30; i++)); do
+    point $((70 + 7 * i)) $((20 + 30 * stroke + (i * i) % 23))
+    moves+=(mousemove "$px" "$py")
+  done
+  point 70 $((20 + 30 * stroke))
+  xdotool mousemove "$px" "$py" mousedown 1 "${moves[@]}" mouseup 1
+done
+move_to 300 190
+sleep 0.2
+xdotool key ctrl+F5 # the final picture, written at a request
+wait_until test -f kelmor-001.png
+cmp -s OOPS.BSV "$work/first-stroke.BSV" && fail "the fast strokes left no undo picture"
+
 move_to 9 9
 xdotool click 1
 wait_until stopped
@@ -194,7 +220,9 @@ cd "$work/replay"
 timeout 60 "$kelmor" --replay "$work/session.txt" >/dev/null ||
   fail "the recording does not replay"
 cmp -s OOPS.BSV "$work/session/OOPS.BSV" ||
-  fail "the replayed stroke differs from the recorded one"
+  fail "the replayed strokes differ from the recorded ones"
+cmp -s kelmor-001.png "$work/session/kelmor-001.png" ||
+  fail "the replayed final picture differs from the window's"
 
 # --- Ctrl+C in the terminal ends the program with exit status 0. ----------
 mkdir "$work/interrupt"
