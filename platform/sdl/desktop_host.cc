@@ -154,7 +154,9 @@ void DesktopHost::Request(bool key_poll) {
     quit_thrown_ = true;
     throw QuitRequested{};
   }
-  handover_.HandOver(pointer_.state());
+  // The program has the settling time to take in a change before the host
+  // may sleep.
+  if (handover_.HandOver(pointer_.state())) last_activity_ = Now();
   if (screenshot_asked_ && source_ && (key_poll || source_->frame_complete())) {
     screenshot_asked_ = false;
     TakeScreenshot();

@@ -19,9 +19,11 @@ Handover::Handover(PointerState start, Recorder* recorder)
   if (recorder_) recorder_->Pointer(0, PointerState{-1, -1, 0}, pointer_);
 }
 
-void Handover::HandOver(const PointerState& tracked) {
-  if (tracked.x != pointer_.x || tracked.y != pointer_.y ||
-      tracked.buttons != pointer_.buttons) {
+bool Handover::HandOver(const PointerState& tracked) {
+  const bool moved = tracked.x != pointer_.x || tracked.y != pointer_.y ||
+                     tracked.buttons != pointer_.buttons;
+  const bool keys = !incoming_.empty();
+  if (moved) {
     if (recorder_) recorder_->Pointer(clock_, pointer_, tracked);
     pointer_ = tracked;
   }
@@ -30,6 +32,7 @@ void Handover::HandOver(const PointerState& tracked) {
     keys_.push_back(std::move(incoming_.front()));
     incoming_.pop_front();
   }
+  return moved || keys;
 }
 
 void Handover::Snap(std::string_view file) {

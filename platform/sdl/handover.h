@@ -24,8 +24,9 @@ class Handover {
   // A key has come from the window; the program sees it at the next request.
   void QueueKey(std::string code) { incoming_.push_back(std::move(code)); }
   // At a request, before it is answered: the pointer becomes `tracked` and
-  // the keys that have come join the program's queue.
-  void HandOver(const PointerState& tracked);
+  // the keys that have come join the program's queue. True when the program
+  // sees something new.
+  bool HandOver(const PointerState& tracked);
   // A `snap` of the screen as it stands at this request.
   void Snap(std::string_view file);
   // Ends the request: the clock moves on by 0.01 ms.

@@ -81,6 +81,13 @@ move_to() {
   point "$1" "$2"
   xdotool mousemove "$px" "$py"
 }
+# A click once the program has seen the pointer arrive: a press that comes
+# with the move may be taken by a test that read the old position.
+click_at() {
+  move_to "$1" "$2"
+  sleep 0.1
+  xdotool click 1
+}
 
 window_lit() {
   shot
@@ -129,8 +136,7 @@ strip_width=$(($(byte_at "$strip" 7) + 256 * $(byte_at "$strip" 8)))
 strip_width=$((strip_width / 8))
 colour=$(byte_at "$strip" $((11 + (172 - 144) * strip_width + 145 - 50)))
 ((colour != 0)) || fail "the swatch at (145, 172) is colour 0"
-move_to 145 172
-xdotool click 1
+click_at 145 172
 
 # The stroke: one sample a point along row 60. Each point is checked on the
 # screen once the pointer has moved on (the arrow covers the current one).
@@ -168,11 +174,9 @@ cp OOPS.BSV "$work/first-stroke.BSV"
 
 # A page turn, a colour from the new page, and strokes faster than the
 # screen: each xdotool call moves many times without waiting.
-move_to 55 170
-xdotool click 1
+click_at 55 170
 sleep 0.4 # the page turn's pace
-move_to 145 172
-xdotool click 1
+click_at 145 172
 for stroke in 0 1 2; do
   moves=()
   for ((i = 0; i < 30; i++)); do
@@ -188,8 +192,7 @@ xdotool key ctrl+F5 # the final picture, written at a request
 wait_until test -f kelmor-001.png
 cmp -s OOPS.BSV "$work/first-stroke.BSV" && fail "the fast strokes left no undo picture"
 
-move_to 9 9
-xdotool click 1
+click_at 9 9
 wait_until stopped
 status=0
 wait "$pid" || status=$?
