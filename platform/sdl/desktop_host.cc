@@ -30,7 +30,7 @@ constexpr double kPumpInterval = 2;
 // Once this long has passed without input, a status request or key poll may
 // sleep until the next window event: the program has had time to draw what
 // the last input changed, and until the next event it reads the same state.
-constexpr double kSettle = 1;
+constexpr double kSettle = 0.5;
 // The longest such sleep.
 constexpr double kLongestSleep = 50;
 // With nothing to show, the screen is compared with the window this often.
