@@ -117,7 +117,7 @@ DesktopHost::DesktopHost(const DesktopOptions& options)
       recorder_(record_file_.is_open() ? std::optional<Recorder>(record_file_)
                                        : std::nullopt),
       window_(options),
-      presenter_(window_.renderer(), four_by_three_),
+      presenter_(window_.window(), window_.renderer(), four_by_three_),
       frame_interval_(window_.RefreshInterval()),
       handover_(pointer_.state(), recorder_ ? &*recorder_ : nullptr) {
   int width = 0;

@@ -1,6 +1,7 @@
 // Frame conversion, the arrow and the smooth enlargement.
 #include "platform/sdl/frame.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/palette.h"
@@ -47,12 +48,30 @@ CursorSpot CursorSpotFor(const PointerState& pointer) {
 }
 
 void ConvertFrame(const Screen& screen, std::uint32_t* out, int pitch) {
+  ConvertRows(screen, out, pitch, 0, kScreenHeight);
+}
+
+void ConvertRows(const Screen& screen, std::uint32_t* out, int pitch, int first,
+                 int last) {
   const Palette32& palette = ArgbPalette();
   const int width = screen.pixel_width();
-  const std::uint8_t* in = screen.pixels();
-  for (int y = 0; y < kScreenHeight; ++y, in += width, out += pitch) {
+  const std::uint8_t* in = screen.pixels() + first * width;
+  out += first * pitch;
+  for (int y = first; y < last; ++y, in += width, out += pitch) {
     for (int x = 0; x < width; ++x) out[x] = palette[in[x]];
   }
+}
+
+view::ViewRect CursorRect(int width, CursorSpot spot) {
+  const int repeat = width / kScreenWidth;
+  const int left = std::max(spot.x * repeat, 0);
+  const int right =
+      std::min((spot.x + static_cast<int>(kArrow[0].size())) * repeat, width);
+  const int top = std::max(spot.y, 0);
+  const int bottom =
+      std::min(spot.y + static_cast<int>(kArrow.size()), kScreenHeight);
+  if (left >= right || top >= bottom) return {};
+  return {left, top, right - left, bottom - top};
 }
 
 void DrawCursor(std::uint32_t* out, int pitch, int width, CursorSpot spot) {

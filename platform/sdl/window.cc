@@ -27,12 +27,15 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // The software renderer would otherwise hand its frames to software
-  // OpenGL, at ten times the cost.
+  // The window's surface would otherwise be handed to software OpenGL, at
+  // ten times the cost.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// SDL_RENDER_DRIVER=software asks for frames drawn on the CPU.
+bool SoftwareWanted() {
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (driver && std::string_view(driver) == "software") {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
+  return driver && std::string_view(driver) == "software";
 }
 
 // The largest scale whose window fits the usable part of the display, with
@@ -88,8 +91,11 @@ Window::Window(const DesktopOptions& options) {
   window_ =
       SDL_CreateWindow("KELMOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        size.width, size.height, SDL_WINDOW_RESIZABLE);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) {
+  // Without a GPU renderer the frames go to the window's own surface.
+  if (window_ && !SoftwareWanted()) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  }
+  if (!renderer_ && (!window_ || !SDL_GetWindowSurface(window_))) {
     const std::string error = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -101,7 +107,7 @@ Window::Window(const DesktopOptions& options) {
 }
 
 Window::~Window() {
-  SDL_DestroyRenderer(renderer_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }

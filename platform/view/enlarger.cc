@@ -10,14 +10,23 @@
 namespace kelmor::platform::view {
 namespace {
 
-// Blends two pixels, `weight` 256ths of the way from a to b.
-std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
-  const std::uint32_t keep = 256 - weight;
-  const std::uint32_t red_blue =
-      ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
-  const std::uint32_t green =
-      ((a & 0xFF00) * keep + (b & 0xFF00) * weight) >> 8;
-  return 0xFF000000u | (red_blue & 0xFF00FF) | (green & 0xFF00);
+// Blends two pixels, `weight` 256ths of the way from a to b: the three
+// channels spread over 64 bits, one multiply each side.
+std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  auto spread = [](std::uint64_t p) {
+    return (p & 0xFF00FF) | (p & 0xFF00) << 24;
+  };
+  const std::uint64_t mixed =
+      (spread(a) * (256 - weight) + spread(b) * weight) >> 8;
+  return 0xFF000000u | static_cast<std::uint32_t>(mixed & 0xFF00FF) |
+         static_cast<std::uint32_t>(mixed >> 24 & 0xFF00);
+}
+
+// One blended row: `weight` 256ths of the way from `first` to `second`.
+void BlendRow(const std::uint32_t* __restrict first,
+              const std::uint32_t* __restrict second,
+              std::uint32_t* __restrict out, int width, std::uint32_t weight) {
+  for (int x = 0; x < width; ++x) out[x] = Blend(first[x], second[x], weight);
 }
 
 }  // namespace
@@ -45,31 +54,57 @@ Enlarger::Enlarger(int in_width, int in_height, int out_width, int out_height)
       rows_(Taps(in_height, out_height)),
       widened_(static_cast<std::size_t>(in_height) * out_width) {}
 
+std::pair<int, int> Enlarger::Touched(const std::vector<Tap>& taps, int from,
+                                      int to) {
+  // Both taps grow with the output index.
+  const auto first =
+      std::partition_point(taps.begin(), taps.end(),
+                           [&](const Tap& tap) { return tap.second < from; });
+  const auto last = std::partition_point(
+      first, taps.end(), [&](const Tap& tap) { return tap.first < to; });
+  return {static_cast<int>(first - taps.begin()),
+          static_cast<int>(last - taps.begin())};
+}
+
 void Enlarger::Enlarge(const std::uint32_t* in, int in_pitch,
                        std::uint32_t* out, int out_pitch) {
+  EnlargePart(in, in_pitch, out, out_pitch, {0, 0, in_width_, in_height_});
+}
+
+ViewRect Enlarger::EnlargePart(const std::uint32_t* in, int in_pitch,
+                               std::uint32_t* out, int out_pitch,
+                               const ViewRect& changed) {
+  const int from_x = std::max(changed.x, 0);
+  const int to_x = std::min(changed.x + changed.width, in_width_);
+  const int from_y = std::max(changed.y, 0);
+  const int to_y = std::min(changed.y + changed.height, in_height_);
+  if (from_x >= to_x || from_y >= to_y) return {};
+  const auto [left, right] = Touched(columns_, from_x, to_x);
+  const auto [top, bottom] = Touched(rows_, from_y, to_y);
   const int out_width = static_cast<int>(columns_.size());
-  for (int y = 0; y < in_height_; ++y) {
+  for (int y = from_y; y < to_y; ++y) {
     const std::uint32_t* row = in + y * in_pitch;
     std::uint32_t* widened = &widened_[y * out_width];
-    for (int x = 0; x < out_width; ++x) {
+    for (int x = left; x < right; ++x) {
       const Tap& tap = columns_[x];
       widened[x] = tap.weight == 0
                        ? row[tap.first]
                        : Blend(row[tap.first], row[tap.second], tap.weight);
     }
   }
-  for (const Tap& tap : rows_) {
-    const std::uint32_t* first = &widened_[tap.first * out_width];
+  const int width = right - left;
+  for (int y = top; y < bottom; ++y) {
+    const Tap& tap = rows_[y];
+    const std::uint32_t* first = &widened_[tap.first * out_width + left];
+    std::uint32_t* target = out + y * out_pitch + left;
     if (tap.weight == 0) {
-      std::memcpy(out, first, out_width * sizeof *out);
+      std::memcpy(target, first, width * sizeof *target);
     } else {
-      const std::uint32_t* second = &widened_[tap.second * out_width];
-      for (int x = 0; x < out_width; ++x) {
-        out[x] = Blend(first[x], second[x], tap.weight);
-      }
+      BlendRow(first, &widened_[tap.second * out_width + left], target, width,
+               tap.weight);
     }
-    out += out_pitch;
   }
+  return {left, top, width, bottom - top};
 }
 
 }  // namespace kelmor::platform::view
