@@ -11,20 +11,24 @@
 namespace kelmor::platform::sdl {
 namespace {
 
-// The arrow, tip at the top left: '#' outline, 'o' body.
-constexpr std::array<std::string_view, 11> kArrow = {
-    "#      ",  //
-    "##     ",  //
-    "#o#    ",  //
-    "#oo#   ",  //
-    "#ooo#  ",  //
-    "#oooo# ",  //
-    "#ooooo#",  //
-    "#oo####",  //
-    "#o#    ",  //
-    "##     ",  //
-    "#      ",  //
+// The arrow: '#' outline, 'o' body. Its hot spot, the pixel that draws, is
+// the body pixel at the tip, so that the tip the user sees is that pixel.
+constexpr std::array<std::string_view, 12> kArrow = {
+    "##      ",  //
+    "#o#     ",  //
+    "#oo#    ",  //
+    "#ooo#   ",  //
+    "#oooo#  ",  //
+    "#ooooo# ",  //
+    "#oooooo#",  //
+    "#ooo####",  //
+    "#oo#    ",  //
+    "#o#     ",  //
+    "##      ",  //
+    "#       ",  //
 };
+constexpr int kHotX = 1;
+constexpr int kHotY = 1;
 constexpr std::uint32_t kOutline = 0xFF000000;
 constexpr std::uint32_t kBody = 0xFFFFFFFF;
 
@@ -64,12 +68,12 @@ void ConvertRows(const Screen& screen, std::uint32_t* out, int pitch, int first,
 
 view::ViewRect CursorRect(int width, CursorSpot spot) {
   const int repeat = width / kScreenWidth;
-  const int left = std::max(spot.x * repeat, 0);
-  const int right =
-      std::min((spot.x + static_cast<int>(kArrow[0].size())) * repeat, width);
-  const int top = std::max(spot.y, 0);
-  const int bottom =
-      std::min(spot.y + static_cast<int>(kArrow.size()), kScreenHeight);
+  const int left = std::max((spot.x - kHotX) * repeat, 0);
+  const int right = std::min(
+      (spot.x - kHotX + static_cast<int>(kArrow[0].size())) * repeat, width);
+  const int top = std::max(spot.y - kHotY, 0);
+  const int bottom = std::min(
+      spot.y - kHotY + static_cast<int>(kArrow.size()), kScreenHeight);
   if (left >= right || top >= bottom) return {};
   return {left, top, right - left, bottom - top};
 }
@@ -77,14 +81,14 @@ view::ViewRect CursorRect(int width, CursorSpot spot) {
 void DrawCursor(std::uint32_t* out, int pitch, int width, CursorSpot spot) {
   const int repeat = width / kScreenWidth;
   for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
-    const int y = spot.y + row;
+    const int y = spot.y - kHotY + row;
     if (y < 0 || y >= kScreenHeight) continue;
     for (int column = 0; column < static_cast<int>(kArrow[row].size());
          ++column) {
       const char mark = kArrow[row][column];
       if (mark == ' ') continue;
       for (int copy = 0; copy < repeat; ++copy) {
-        const int x = (spot.x + column) * repeat + copy;
+        const int x = (spot.x - kHotX + column) * repeat + copy;
         if (x >= 0 && x < width) {
           out[y * pitch + x] = mark == '#' ? kOutline : kBody;
         }

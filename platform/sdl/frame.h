@@ -31,8 +31,8 @@ CursorSpot CursorSpotFor(const PointerState& pointer);
 // a row.
 void ConvertFrame(const Screen& screen, std::uint32_t* out, int pitch);
 // The same for rows [first, last) only.
-void ConvertRows(const Screen& screen, std::uint32_t* out, int pitch,
-                 int first, int last);
+void ConvertRows(const Screen& screen, std::uint32_t* out, int pitch, int first,
+                 int last);
 
 // Draws the arrow with its tip on `spot` into a frame `width` pixels wide
 // (320, or 640 for the text screen, where each arrow pixel is two wide),

@@ -12,7 +12,7 @@ set -euo pipefail
 [[ -n ${KELMOR_E2E_TRACE:-} ]] && set -x
 
 kelmor=$(realpath "$1")
-for tool in xvfb-run xauth xdotool import convert od; do
+for tool in xvfb-run xauth xdotool xprop import convert od; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 if [[ -z ${KELMOR_E2E_ON_XVFB:-} ]]; then
@@ -114,6 +114,31 @@ env -u DISPLAY "$kelmor" >/dev/null 2>"$work/nodisplay.txt" || status=$?
 ((status == 1)) || fail "without a display the exit status is $status, not 1"
 (($(wc -l <"$work/nodisplay.txt") == 1)) && grep -q -- '--replay' \
   "$work/nodisplay.txt" || fail "message without a display: $(cat "$work/nodisplay.txt")"
+
+# --- The first run: the version, a scale too large, the icon. ------------
+[[ $("$kelmor" --version) =~ ^kelmor\ [0-9] ]] || fail "--version: $("$kelmor" --version)"
+# Starts a window with OPTIONS, waits for it, reads its geometry, ends it.
+window_with() {
+  "$kelmor" "$@" >/dev/null 2>"$work/first-run.txt" &
+  pid=$!
+  wait_until find_window
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+}
+end_window() {
+  kill "$pid"
+  wait "$pid" || true
+  pid=
+}
+window_with --scale 30
+end_window
+grep -q -- '--scale 30 does not fit' "$work/first-run.txt" ||
+  fail "no note on a scale too large: $(cat "$work/first-run.txt")"
+((WIDTH <= 1280 && HEIGHT <= 1024)) || fail "--scale 30 opened ${WIDTH}x${HEIGHT}"
+# (Fullscreen needs a window manager, which the virtual display lacks.)
+window_with --fullscreen --scale 1
+has_icon() { [[ $(xprop -id "$win" _NET_WM_ICON) == *"Icon (32 x 32)"* ]]; }
+wait_until has_icon
+end_window
 
 # --- A session: key, colour, stroke, quit. --------------------------------
 strip=$(dirname "$kelmor")/DEFAULT0.PAL
