@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct FileCloser {
 
 void WritePng(const std::filesystem::path& path, int width, int height,
               int color_type, const std::uint8_t* rows, int row_bytes,
-              const std::array<Rgb, 256>* palette) {
+              const std::array<Rgb, 256>* palette, PixelAspect aspect) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) throw std::runtime_error("cannot create " + path.string());
   png_structp png =
@@ -39,6 +40,9 @@ void WritePng(const std::filesystem::path& path, int width, int height,
     for (const Rgb& c : *palette) colors.push_back(png_color{c.r, c.g, c.b});
     png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
   }
+  if (!(aspect == PixelAspect{})) {
+    png_set_pHYs(png, info, aspect.across, aspect.down, PNG_RESOLUTION_UNKNOWN);
+  }
   std::vector<png_bytep> row_pointers(height);
   for (int y = 0; y < height; ++y) {
     row_pointers[y] = const_cast<png_bytep>(rows + y * row_bytes);
@@ -53,16 +57,25 @@ void WritePng(const std::filesystem::path& path, int width, int height,
 
 }  // namespace
 
+PixelAspect FourByThreeAspect(int pixel_width) {
+  // A pixel is 4 / width wide and 3 / 200 tall.
+  const int across = 3 * pixel_width;
+  const int down = 4 * 200;
+  const int common = std::gcd(across, down);
+  return {across / common, down / common};
+}
+
 void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      const std::uint8_t* pixels,
-                     const std::array<Rgb, 256>& palette) {
-  WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, pixels, width,
-           &palette);
+                     const std::array<Rgb, 256>& palette, PixelAspect aspect) {
+  WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, pixels, width, &palette,
+           aspect);
 }
 
 void WriteRgbPng(const std::filesystem::path& path, int width, int height,
                  const std::uint8_t* rgb) {
-  WritePng(path, width, height, PNG_COLOR_TYPE_RGB, rgb, width * 3, nullptr);
+  WritePng(path, width, height, PNG_COLOR_TYPE_RGB, rgb, width * 3, nullptr,
+           {});
 }
 
 }  // namespace kelmor::platform

@@ -139,7 +139,7 @@ std::string DumpText(const Screen& screen) {
 
 void WriteSnap(const std::filesystem::path& path, const Screen& screen) {
   WriteIndexedPng(path, screen.pixel_width(), kScreenHeight, screen.pixels(),
-                  DefaultPalette());
+                  DefaultPalette(), FourByThreeAspect(screen.pixel_width()));
 }
 
 }  // namespace kelmor::platform::script

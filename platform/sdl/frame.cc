@@ -72,8 +72,8 @@ view::ViewRect CursorRect(int width, CursorSpot spot) {
   const int right = std::min(
       (spot.x - kHotX + static_cast<int>(kArrow[0].size())) * repeat, width);
   const int top = std::max(spot.y - kHotY, 0);
-  const int bottom = std::min(
-      spot.y - kHotY + static_cast<int>(kArrow.size()), kScreenHeight);
+  const int bottom =
+      std::min(spot.y - kHotY + static_cast<int>(kArrow.size()), kScreenHeight);
   if (left >= right || top >= bottom) return {};
   return {left, top, right - left, bottom - top};
 }

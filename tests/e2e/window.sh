@@ -208,8 +208,10 @@ for stroke in 0 1 2; do
     point $((70 + 7 * i)) $((20 + 30 * stroke + (i * i) % 23))
     moves+=(mousemove "$px" "$py")
   done
-  point 70 $((20 + 30 * stroke))
-  xdotool mousemove "$px" "$py" mousedown 1 "${moves[@]}" mouseup 1
+  # The press waits for the pointer to be seen at the start, as a click does.
+  move_to 70 $((20 + 30 * stroke))
+  sleep 0.1
+  xdotool mousedown 1 "${moves[@]}" mouseup 1
 done
 move_to 300 190
 sleep 0.2
