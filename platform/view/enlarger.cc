@@ -10,23 +10,29 @@
 namespace kelmor::platform::view {
 namespace {
 
-// Blends two pixels, `weight` 256ths of the way from a to b: the three
-// channels spread over 64 bits, one multiply each side.
+// Blends two pixels, `weight` 256ths of the way from a to b.
 std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
-  auto spread = [](std::uint64_t p) {
-    return (p & 0xFF00FF) | (p & 0xFF00) << 24;
-  };
-  const std::uint64_t mixed =
-      (spread(a) * (256 - weight) + spread(b) * weight) >> 8;
-  return 0xFF000000u | static_cast<std::uint32_t>(mixed & 0xFF00FF) |
-         static_cast<std::uint32_t>(mixed >> 24 & 0xFF00);
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t red_blue =
+      ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
+  const std::uint32_t green =
+      ((a & 0xFF00) * keep + (b & 0xFF00) * weight) >> 8;
+  return 0xFF000000u | (red_blue & 0xFF00FF) | (green & 0xFF00);
 }
 
-// One blended row: `weight` 256ths of the way from `first` to `second`.
-void BlendRow(const std::uint32_t* __restrict first,
-              const std::uint32_t* __restrict second,
-              std::uint32_t* __restrict out, int width, std::uint32_t weight) {
-  for (int x = 0; x < width; ++x) out[x] = Blend(first[x], second[x], weight);
+// One blended row: `weight` 256ths of the way from `first` to `second`,
+// byte by byte (the channels and the opaque alpha alike) in 16-bit
+// arithmetic, which vectorises well.
+void BlendRow(const std::uint32_t* first, const std::uint32_t* second,
+              std::uint32_t* out, int width, std::uint32_t weight) {
+  const auto* a = reinterpret_cast<const std::uint8_t*>(first);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(second);
+  auto* target = reinterpret_cast<std::uint8_t*>(out);
+  const auto keep = static_cast<std::uint16_t>(256 - weight);
+  const auto gain = static_cast<std::uint16_t>(weight);
+  for (int i = 0; i < width * 4; ++i) {
+    target[i] = static_cast<std::uint8_t>((a[i] * keep + b[i] * gain) >> 8);
+  }
 }
 
 }  // namespace
@@ -52,7 +58,12 @@ Enlarger::Enlarger(int in_width, int in_height, int out_width, int out_height)
       in_height_(in_height),
       columns_(Taps(in_width, out_width)),
       rows_(Taps(in_height, out_height)),
-      widened_(static_cast<std::size_t>(in_height) * out_width) {}
+      widened_(static_cast<std::size_t>(in_height) * out_width) {
+  for (int x = 0; x < out_width; ++x) {
+    column_first_.push_back(columns_[x].first);
+    if (columns_[x].weight != 0) blended_columns_.push_back(x);
+  }
+}
 
 std::pair<int, int> Enlarger::Touched(const std::vector<Tap>& taps, int from,
                                       int to) {
@@ -82,14 +93,17 @@ ViewRect Enlarger::EnlargePart(const std::uint32_t* in, int in_pitch,
   const auto [left, right] = Touched(columns_, from_x, to_x);
   const auto [top, bottom] = Touched(rows_, from_y, to_y);
   const int out_width = static_cast<int>(columns_.size());
+  const auto blended_from =
+      std::lower_bound(blended_columns_.begin(), blended_columns_.end(), left);
+  const auto blended_to =
+      std::lower_bound(blended_from, blended_columns_.end(), right);
   for (int y = from_y; y < to_y; ++y) {
     const std::uint32_t* row = in + y * in_pitch;
     std::uint32_t* widened = &widened_[y * out_width];
-    for (int x = left; x < right; ++x) {
-      const Tap& tap = columns_[x];
-      widened[x] = tap.weight == 0
-                       ? row[tap.first]
-                       : Blend(row[tap.first], row[tap.second], tap.weight);
+    for (int x = left; x < right; ++x) widened[x] = row[column_first_[x]];
+    for (auto x = blended_from; x != blended_to; ++x) {
+      const Tap& tap = columns_[*x];
+      widened[*x] = Blend(row[tap.first], row[tap.second], tap.weight);
     }
   }
   const int width = right - left;

@@ -52,6 +52,10 @@ class Enlarger {
   int in_height_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
+  // The columns' first pixels apart, and the columns that blend, so that a
+  // row is widened in one plain copy and a short pass of blends.
+  std::vector<int> column_first_;
+  std::vector<int> blended_columns_;
   std::vector<std::uint32_t> widened_;  // each input row at the output width
 };
 
