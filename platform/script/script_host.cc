@@ -11,15 +11,13 @@
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
+#include "platform/replay/clock.h"
 
 namespace kelmor::platform::script {
 
 using namespace replay;
 
 namespace {
-
-// A wait longer than this (about 31 years) counts as this long.
-constexpr double kLongestWaitMs = 1e12;
 
 void WriteTextFile(const std::filesystem::path& path, const std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -68,10 +66,7 @@ std::string ScriptHost::PollKey() {
 
 double ScriptHost::Now() { return static_cast<double>(clock_) / kTicksPerMs; }
 
-void ScriptHost::Wait(double ms) {
-  if (!(ms > 0)) return;
-  clock_ += std::llround(std::fmin(ms, kLongestWaitMs) * kTicksPerMs);
-}
+void ScriptHost::Wait(double ms) { clock_ += WaitTicks(ms); }
 
 void ScriptHost::Request() {
   if (over_) throw QuitRequested{};

@@ -1,17 +1,11 @@
 // Input handed to the program at request boundaries.
 #include "platform/sdl/handover.h"
 
-#include <cmath>
 #include <utility>
 
+#include "platform/replay/clock.h"
+
 namespace kelmor::platform::sdl {
-namespace {
-
-// A wait longer than this (about 31 years) counts as this long, as in the
-// replay host.
-constexpr double kLongestWaitMs = 1e12;
-
-}  // namespace
 
 Handover::Handover(PointerState start, Recorder* recorder)
     : pointer_(start), recorder_(recorder) {
@@ -39,10 +33,7 @@ void Handover::Snap(std::string_view file) {
   if (recorder_) recorder_->Snap(clock_, file);
 }
 
-void Handover::Waited(double ms) {
-  if (!(ms > 0)) return;
-  clock_ += std::llround(std::fmin(ms, kLongestWaitMs) * replay::kTicksPerMs);
-}
+void Handover::Waited(double ms) { clock_ += replay::WaitTicks(ms); }
 
 void Handover::End() {
   if (recorder_) recorder_->End(clock_);
