@@ -50,8 +50,7 @@ void RaiseFileFailure(FileStore& files, const std::string& path, int error,
                       FileStep step, std::string_view operation) {
   if (operation.empty())
     operation = step == FileStep::kWrite ? "write" : "open";
-  files.ReportFailure(
-      path, "cannot " + std::string(operation) + ": " + std::strerror(error));
+  files.ReportFailure(path, std::string(operation), std::strerror(error));
   bool directory_exists = true;
   if (error == ENOENT) {
     Result<FileInfo> directory = files.Stat(ParentDirectory(path));

@@ -19,7 +19,8 @@ enum class FileStep { kAccess, kWrite };
 // directory that should hold it exists, else a missing directory (76).
 int FileFailureNumber(int error, FileStep step, bool directory_exists = true);
 
-// Reports "PATH: cannot OPERATION: REASON" through the store and raises the
+// Reports "PATH: cannot OPERATION: REASON" through the store (see
+// FileStore::ReportFailure) and raises the
 // failure for `error` met on `path`, looking up the path's directory when
 // the error is ENOENT. Without an operation it is "open" or, while writing,
 // "write".

@@ -42,7 +42,7 @@ class PictureReader {
       RaiseFileFailure(files_, path_, info.error, FileStep::kAccess, "examine");
     }
     if (info.value.kind != FileKind::kRegular) {
-      files_.ReportFailure(path_, "cannot read: not a regular file");
+      files_.ReportFailure(path_, "read", "not a regular file");
       throw Failure(platform::kPathFileAccess);
     }
   }
@@ -95,7 +95,7 @@ void Pictures::DrawBlock(double x, double y) {
 void Pictures::SavePicture(std::string_view name, Durability durability) {
   RefuseDeviceName(name);
   auto header = EncodePictureHeader(PictureHeader{});
-  const ReportingAs reporting(files_, UpperCaseName(name));
+  const ReportingAs reporting(files_, UpperCaseName(name), "write");
   ReplaceFile(files_, UpperCaseName(name), {header, buffer_},
               durability == Durability::kUserPicture);
 }
@@ -108,7 +108,7 @@ void Pictures::LoadPicture(std::string_view name) {
     std::string searched = "the current directory";
     for (const std::string& directory : data_dirs_)
       searched += ", " + directory;
-    files_.ReportFailure(upper, "not found in " + searched);
+    files_.ReportProblem(upper, "not found in " + searched);
     throw Failure(platform::kFileNotFound);
   }
   PictureReader file(files_, path);
@@ -122,7 +122,7 @@ void Pictures::LoadPicture(std::string_view name) {
       return;
     }
   }
-  files_.ReportFailure(path, "cannot read: not a picture file (too short)");
+  files_.ReportFailure(path, "read", "not a picture file (too short)");
   throw Failure(platform::kBadFileMode);
 }
 

@@ -161,12 +161,9 @@ TEST_F(PicturesTest, FileFailuresAreReportedInOneLine) {
   files.Fail(Call::kCreateExclusive, 1, EROFS);
   EXPECT_EQ(FailureOf([&] { pictures().SavePicture("OOPS.BSV"); }),
             platform::kPathFileAccess);
-  ASSERT_EQ(files.reports().size(), 1u);
-  EXPECT_EQ(files.reports().back().rfind("OOPS.BSV", 0), 0u)
-      << files.reports().back();
-  EXPECT_NE(files.reports().back().find(": cannot "), std::string::npos);
-  EXPECT_NE(files.reports().back().find("Read-only file system"),
-            std::string::npos);
+  EXPECT_EQ(files.reports(),
+            std::vector<std::string>{
+                "OOPS.BSV: cannot write: Read-only file system"});
 
   WriteFileBytes("SHORT.BSV", {0xFD, 0, 0});
   EXPECT_EQ(FailureOf([&] { pictures().LoadPicture("short.bsv"); }),
