@@ -51,8 +51,6 @@ class CpuClock {
   }
   bool has_server() const { return !schedstat_.empty(); }
   double Nanoseconds() const { return Own() + Server(); }
-
- private:
   static double Own() {
     timespec now;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -65,6 +63,8 @@ class CpuClock {
     stat >> run;
     return run;
   }
+
+ private:
   std::string schedstat_;
 };
 
@@ -151,31 +151,45 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
       presenter.Show(*screen, CursorSpot{100 + n % 100, 60 + n % 80});
     };
     auto base = [&] {
-      screen->graphics[n % (kScreenWidth * kScreenHeight)] ^= 1;
+      for (std::uint8_t& pixel : screen->graphics) pixel ^= 1;
       floor.Frame(*screen);
     };
-    auto sample = [&](const std::function<void()>& frame) {
-      const double start = clock.Nanoseconds();
-      for (int i = 0; i < kFramesPerSample; ++i, ++n) frame();
-      return (clock.Nanoseconds() - start) / kFramesPerSample / 1e6;
+    // Milliseconds of CPU a frame, the X server's share apart.
+    struct Sample {
+      double total = 0;
+      double server = 0;
     };
-    std::vector<double> floors, wholes, arrows;
+    auto sample = [&](const std::function<void()>& frame) {
+      const double own = CpuClock::Own();
+      const double server = clock.Server();
+      for (int i = 0; i < kFramesPerSample; ++i, ++n) frame();
+      const double server_ms =
+          (clock.Server() - server) / kFramesPerSample / 1e6;
+      return Sample{
+          (CpuClock::Own() - own) / kFramesPerSample / 1e6 + server_ms,
+          server_ms};
+    };
+    std::vector<double> floors, wholes, arrows, floor_servers, whole_servers;
     for (int round = 0; round < kRounds; ++round) {
-      floors.push_back(sample(base));
-      wholes.push_back(sample(whole));
-      arrows.push_back(sample(arrow));
+      const Sample floor_sample = sample(base);
+      const Sample whole_sample = sample(whole);
+      floors.push_back(floor_sample.total);
+      floor_servers.push_back(floor_sample.server);
+      wholes.push_back(whole_sample.total);
+      whole_servers.push_back(whole_sample.server);
+      arrows.push_back(sample(arrow).total);
     }
     const double floor_ms = Median(floors);
     const double whole_ms = Median(wholes);
     const double arrow_ms = Median(arrows);
     std::printf(
         "%dx%d window (4:3 picture), medians of %d interleaved samples:\n"
-        "  whole frame %.3f ms CPU, floor %.3f ms: %.2fx (goal: within "
-        "%.1fx: %s)\n"
+        "  whole frame %.3f ms CPU (X server %.3f), floor %.3f ms (X server "
+        "%.3f): %.2fx (goal: within %.1fx: %s)\n"
         "  arrow only  %.3f ms CPU, whole frame %.3f ms: %.2fx (goal: within "
         "%.1fx: %s)\n",
-        size.width, size.height, kRounds, whole_ms, floor_ms,
-        whole_ms / floor_ms, kWholeGoal,
+        size.width, size.height, kRounds, whole_ms, Median(whole_servers),
+        floor_ms, Median(floor_servers), whole_ms / floor_ms, kWholeGoal,
         whole_ms / floor_ms <= kWholeGoal ? "met" : "missed", arrow_ms,
         whole_ms, arrow_ms / whole_ms, kArrowGoal,
         arrow_ms / whole_ms <= kArrowGoal ? "met" : "missed");

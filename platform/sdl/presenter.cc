@@ -154,8 +154,11 @@ void Presenter::PushParts(SDL_Surface* surface, const view::ViewRect& view,
       SDL_BlitSurface(source.get(), &from, surface, &rect);
     }
   }
-  if (whole) {
-    FillBorder(surface, view);
+  int area = 0;
+  for (const SDL_Rect& rect : rects) area += rect.w * rect.h;
+  if (whole) FillBorder(surface, view);
+  // The X server puts a whole window faster than a large part of one.
+  if (whole || area > surface->w * surface->h / 2) {
     SDL_UpdateWindowSurface(window_);
   } else if (!rects.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects.data(),
