@@ -33,9 +33,9 @@ int Replay(const std::string& path) {
   using kelmor::platform::script::ScriptHost;
   auto loaded = ScriptHost::FromFile(path);
   if (auto* refused =
-          std::get_if<kelmor::platform::script::ParseError>(&loaded)) {
+          std::get_if<kelmor::platform::replay::ParseError>(&loaded)) {
     std::cerr << "kelmor: "
-              << kelmor::platform::script::DescribeParseError(path, *refused)
+              << kelmor::platform::replay::DescribeParseError(path, *refused)
               << "\n";
     return 2;
   }
@@ -52,6 +52,7 @@ int Desktop(const kelmor::app::Options& options) {
 #ifdef KELMOR_HAVE_DESKTOP
   kelmor::platform::sdl::DesktopOptions desktop;
   desktop.square_pixels = options.square_pixels;
+  desktop.fullscreen = options.fullscreen;
   desktop.scale = options.scale.value_or(0);
   if (options.record) desktop.record = *options.record;
   std::unique_ptr<kelmor::platform::Host> host;
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
   switch (options.action) {
     case kelmor::app::Options::Action::kHelp:
       std::cout << kelmor::app::HelpText();
+      return 0;
+    case kelmor::app::Options::Action::kVersion:
+      std::cout << "kelmor " KELMOR_VERSION "\n";
       return 0;
     case kelmor::app::Options::Action::kUsageError:
       std::cerr << "kelmor: " << options.error << "\n"

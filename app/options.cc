@@ -96,12 +96,15 @@ std::optional<std::string> ApplyValued(
 std::optional<std::string> ApplyOption(
     Options& options, const OptionName& option,
     std::span<const std::string_view> arguments, std::size_t& index) {
-  if (option.name == "--help" || option.name == "--square-pixels") {
+  if (option.name == "--help" || option.name == "--version" ||
+      option.name == "--square-pixels" || option.name == "--fullscreen") {
     if (option.inline_value) {
       return std::string(option.name) + " takes no value";
     }
-    if (options.square_pixels) return "--square-pixels given twice";
-    options.square_pixels = true;
+    bool& flag = option.name == "--fullscreen" ? options.fullscreen
+                                               : options.square_pixels;
+    if (flag) return std::string(option.name) + " given twice";
+    flag = true;
     return std::nullopt;
   }
   if (option.name == "--replay" || option.name == "--record" ||
@@ -119,6 +122,9 @@ std::optional<std::string> CheckCombination(const Options& options) {
   if (options.square_pixels) {
     return "--square-pixels cannot be combined with --replay (no window)";
   }
+  if (options.fullscreen) {
+    return "--fullscreen cannot be combined with --replay (no window)";
+  }
   if (options.scale) {
     return "--scale cannot be combined with --replay (no window)";
   }
@@ -131,9 +137,11 @@ Options ParseOptions(std::span<const std::string_view> arguments) {
   Options options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     OptionName option = SplitOption(arguments[i]);
-    if (option.name == "--help" && !option.inline_value) {
+    if ((option.name == "--help" || option.name == "--version") &&
+        !option.inline_value) {
       Options help;
-      help.action = Options::Action::kHelp;
+      help.action = option.name == "--help" ? Options::Action::kHelp
+                                            : Options::Action::kVersion;
       return help;
     }
     if (std::optional<std::string> error =
@@ -154,8 +162,9 @@ Options ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string UsageLine() {
-  return "usage: kelmor [--record FILE] [--square-pixels] [--scale N] | "
-         "kelmor --replay SCRIPT | kelmor --help";
+  return "usage: kelmor [--record FILE] [--square-pixels] [--fullscreen] "
+         "[--scale N] | kelmor --replay SCRIPT | kelmor --help | kelmor "
+         "--version";
 }
 
 std::string HelpText() {
@@ -169,9 +178,12 @@ std::string HelpText() {
          "  --record FILE     write the session to FILE as an input script "
          "for --replay\n"
          "  --square-pixels   show square pixels instead of the 4:3 picture\n"
+         "  --fullscreen      start fullscreen (Alt+Enter toggles it)\n"
          "  --scale N         start with the window N times the picture's "
          "size\n"
-         "  --help            print this text and exit\n";
+         "                    (reduced to the largest that fits the display)\n"
+         "  --help            print this text and exit\n"
+         "  --version         print the version and exit\n";
 }
 
 }  // namespace kelmor::app

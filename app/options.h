@@ -12,6 +12,7 @@ struct Options {
   enum class Action {
     kRun,         // start the program (in a window, or replaying a script)
     kHelp,        // print HelpText() on standard output, exit status 0
+    kVersion,     // print the version on standard output, exit status 0
     kUsageError,  // print `error` and UsageLine() on standard error, status 2
   };
   Action action = Action::kRun;
@@ -19,12 +20,14 @@ struct Options {
   std::optional<std::string> replay;  // --replay SCRIPT: no window
   std::optional<std::string> record;  // --record FILE: write the session
   bool square_pixels = false;         // --square-pixels
+  bool fullscreen = false;            // --fullscreen
   std::optional<int> scale;           // --scale N, N >= 1
 };
 
 // The options of the arguments after the program name. Each option may be
 // given once, as `--name VALUE` or `--name=VALUE`; --replay takes none of the
-// window's options (--record, --square-pixels, --scale).
+// window's options (--record, --square-pixels, --fullscreen, --scale).
+// --help and --version win over anything after them.
 Options ParseOptions(std::span<const std::string_view> arguments);
 
 // Convenience over main's argc and argv (argv[0] is skipped).

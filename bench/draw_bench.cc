@@ -1,9 +1,10 @@
-// Drawing speed: the flood fill beside a memset of the same rows and beside
-// Allegro 4's floodfill on adversarial patterns, the ellipse beside its goal
-// and Allegro's circle. Each figure's `ratio` is ours over the other side,
-// both timed in the same iterations.
+// Drawing speed: the flood fill beside glibc's memset of the same rows and
+// beside Allegro 4's floodfill on adversarial patterns, the ellipse beside
+// its goal and Allegro's circle. Each figure's `ratio` is the median of ours
+// over the median of the other side, both timed in the same iterations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -35,34 +36,41 @@ double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 // Times `ours` and then `other` in every iteration; the benchmark's time is
-// ours, `other_us` the other side's, `ratio` ours over theirs. Without an
-// other side (nullptr) only ours is timed. `goal_us`, when given, is shown as
-// `of_goal`: ours over the goal.
+// ours, `ours_us` and `other_us` the medians of each side, `ratio` the
+// median of ours over the median of theirs. Without an other side (nullptr)
+// only ours is timed. `goal_us`, when given, is shown as `of_goal`: ours
+// over the goal.
 template <typename Ours, typename Other>
 void Compare(benchmark::State& state, Ours ours, Other other,
              double goal_us = 0) {
   constexpr bool kHasOther = !std::is_same_v<Other, std::nullptr_t>;
-  double ours_total = 0;
-  double other_total = 0;
+  std::vector<double> ours_times;
+  std::vector<double> other_times;
   for (auto _ : state) {
     const auto start = Clock::now();
     ours();
     const auto middle = Clock::now();
     if constexpr (kHasOther) {
       other();
-      other_total += Seconds(Clock::now() - middle);
+      other_times.push_back(Seconds(Clock::now() - middle));
     }
-    ours_total += Seconds(middle - start);
+    ours_times.push_back(Seconds(middle - start));
     state.SetIterationTime(Seconds(middle - start));
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ours_us"] = ours_total / n * 1e6;
+  const double ours_median = Median(ours_times);
+  state.counters["ours_us"] = ours_median * 1e6;
   if (kHasOther) {
-    state.counters["other_us"] = other_total / n * 1e6;
-    state.counters["ratio"] = ours_total / other_total;
+    state.counters["other_us"] = Median(other_times) * 1e6;
+    state.counters["ratio"] = ours_median / Median(other_times);
   }
-  if (goal_us > 0) state.counters["of_goal"] = ours_total / n * 1e6 / goal_us;
+  if (goal_us > 0) state.counters["of_goal"] = ours_median * 1e6 / goal_us;
 }
 
 Picture Empty() { return Picture(kScreenWidth * kScreenHeight, 0); }
@@ -129,9 +137,13 @@ void FloodFillEmptyCanvas(benchmark::State& state) {
       },
       [&] {
         floor_colour ^= 2;
+        // A width the compiler cannot fold, so that each row is glibc's
+        // memset and not an inlined `rep stos`.
+        std::size_t width = kCanvas.right - kCanvas.left + 1;
+        benchmark::DoNotOptimize(width);
         for (int y = kCanvas.top; y <= kCanvas.bottom; ++y) {
           std::memset(floor.data() + y * kScreenWidth + kCanvas.left,
-                      floor_colour, kCanvas.right - kCanvas.left + 1);
+                      floor_colour, width);
         }
         benchmark::ClobberMemory();
       });

@@ -17,14 +17,14 @@
 #include "platform/display.h"
 #include "platform/layout.h"
 #include "platform/screen.h"
-#include "platform/script/script.h"
+#include "platform/replay/script.h"
 #include "platform/script/script_host.h"
 
 namespace kelmor::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using platform::script::Event;
+using platform::replay::Event;
 
 constexpr int kFillColour = 2;
 
@@ -84,7 +84,7 @@ double Microseconds(Clock::duration d) {
 
 void FillToolEndToEnd(benchmark::State& state) {
   const auto events =
-      std::get<std::vector<Event>>(platform::script::ParseScript(kSession));
+      std::get<std::vector<Event>>(platform::replay::ParseScript(kSession));
   auto floor_screen = std::make_unique<platform::Screen>();
   platform::Display floor(*floor_screen);
   floor.SetGraphicsScreen();

@@ -1,54 +1,75 @@
 #!/usr/bin/env bash
-# The idle CPU share of the program's real window on a virtual X display:
-# at the welcome text (waiting for a key) and in the main loop with the
-# pointer still on the canvas, beside the goal of under 1 % of one core.
-# Usage: bench/idle_cpu.sh [KELMOR_BINARY] [SECONDS]
+# The CPU share of the program's real window on a virtual X display, side by
+# side in one run: idle at the welcome text and in the main loop, the pointer
+# moving over the canvas at 60 moves a second with no button and while
+# drawing, and the button held still. CPU time is the kernel's nanosecond
+# account of every thread (/proc/PID/task/*/schedstat), not 10 ms ticks.
+# With bench/arrow_latency built beside the program, it also measures the
+# time from a pointer move until the arrow shows.
+# Usage: bench/idle_cpu.sh [KELMOR_BINARY] [SECONDS] [SCALE]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 kelmor=$(realpath "${1:-$root/build/kelmor}")
 seconds=${2:-5}
+scale=${3:-2}
 for tool in xvfb-run xauth xdotool; do
   command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
 done
 if [[ -z ${KELMOR_BENCH_ON_XVFB:-} ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-    env KELMOR_BENCH_ON_XVFB=1 bash "$0" "$kelmor" "$seconds"
+  exec xvfb-run -a -s "-screen 0 1600x1200x24" \
+    env KELMOR_BENCH_ON_XVFB=1 bash "$0" "$kelmor" "$seconds" "$scale"
 fi
 
 export SDL_RENDER_DRIVER=software
 work=$(mktemp -d)
 pid=
-trap '[[ -n $pid ]] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+mover=
+trap '[[ -n $mover ]] && kill $mover 2>/dev/null; [[ -n $pid ]] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 server=$(tr -d ' ' <"/tmp/.X${DISPLAY#:}-lock")
-ticks_per_second=$(getconf CLK_TCK)
 
-cpu_ticks() { # utime + stime of a process
-  local fields
-  read -ra fields <"/proc/$1/stat"
-  # The name (field 2) may hold spaces; count from the end of it.
-  local rest=${fields[*]}
-  rest=${rest#*) }
-  read -ra fields <<<"$rest"
-  echo $((fields[11] + fields[12]))
+cpu_ns() { # nanoseconds run by every thread of a process
+  local total=0 run rest
+  for task in /proc/"$1"/task/*/schedstat; do
+    read -r run rest <"$task" || continue
+    total=$((total + run))
+  done
+  echo "$total"
 }
 
-measure() { # LABEL
-  sleep 1 # let the program fall idle
-  local p0 s0 p1 s1
-  p0=$(cpu_ticks "$pid") s0=$(cpu_ticks "$server")
+# The pointer over the canvas, 60 moves a second for SECONDS + 2 seconds
+# (xdotool's own sleeps, one process).
+start_moving() {
+  local moves=() n=$(((seconds + 2) * 60)) i x y
+  for ((i = 0; i < n; i++)); do
+    x=$((cx - 60 + (i * 7) % 120)) y=$((cy - 40 + (i * 3) % 80))
+    moves+=(mousemove "$x" "$y" sleep 0.0167)
+  done
+  xdotool "${moves[@]}" &
+  mover=$!
+}
+stop_moving() {
+  kill "$mover" 2>/dev/null || true
+  wait "$mover" 2>/dev/null || true
+  mover=
+}
+
+measure() { # LABEL GOAL_PERCENT
+  sleep 1 # let the program settle into the state
+  local p0 s0 t0 p1 s1 t1
+  p0=$(cpu_ns "$pid") s0=$(cpu_ns "$server") t0=$(date +%s%N)
   sleep "$seconds"
-  p1=$(cpu_ticks "$pid") s1=$(cpu_ticks "$server")
-  awk -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v t="$ticks_per_second" \
-    -v n="$seconds" -v label="$1" 'BEGIN {
-      share = 100 * p / (t * n)
-      printf "%-34s kelmor %5.2f %% of one core, X server %5.2f %%  (goal: under 1 %%: %s)\n",
-        label, share, 100 * s / (t * n), share < 1 ? "met" : "missed"
+  p1=$(cpu_ns "$pid") s1=$(cpu_ns "$server") t1=$(date +%s%N)
+  awk -v p=$((p1 - p0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) -v goal="$2" \
+    -v label="$1" 'BEGIN {
+      share = 100 * p / t
+      printf "%-44s kelmor %6.2f %% of one core, X server %6.2f %%  (goal: under %s %%: %s)\n",
+        label, share, 100 * s / t, goal, share < goal ? "met" : "missed"
     }'
 }
 
 cd "$work"
-"$kelmor" --scale 2 >/dev/null 2>"$work/stderr.txt" &
+"$kelmor" --scale "$scale" >/dev/null 2>"$work/stderr.txt" &
 pid=$!
 until win=$(xdotool search --onlyvisible --name '^KELMOR$' 2>/dev/null); do
   kill -0 "$pid" 2>/dev/null || {
@@ -58,9 +79,26 @@ until win=$(xdotool search --onlyvisible --name '^KELMOR$' 2>/dev/null); do
   sleep 0.05
 done
 eval "$(xdotool getwindowgeometry --shell "$win")"
-# On the canvas, away from its frame.
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 3))
-echo "idle CPU over $seconds s (software renderer, Xvfb):"
-measure "welcome text, waiting for a key:"
+# The middle of the canvas, away from its frame.
+cx=$((X + WIDTH * 185 / 320)) cy=$((Y + HEIGHT * 68 / 200))
+xdotool mousemove "$cx" "$cy"
+echo "CPU over $seconds s a state, window ${WIDTH}x${HEIGHT} (software renderer, Xvfb):"
+measure "welcome text, waiting for a key:" 1
 xdotool key space
-measure "main loop, pointer on the canvas:"
+measure "main loop, pointer still on the canvas:" 1
+start_moving
+measure "pointer moving, 60 moves a second:" 10
+stop_moving
+xdotool mousemove "$cx" "$cy" mousedown 1
+start_moving
+measure "drawing, 60 moves a second:" 10
+stop_moving
+xdotool mousemove "$cx" "$cy"
+measure "button held still (pencil):" 2
+xdotool mouseup 1
+latency=$(dirname "$kelmor")/bench/arrow_latency
+if [[ -x $latency ]]; then
+  "$latency" "$win"
+else
+  echo "(no $latency: pointer-to-screen latency not measured)"
+fi

@@ -1,17 +1,19 @@
-// The CPU cost of putting one frame in the window with SDL's software
-// renderer (conversion, upload, enlargement, present, and the X server's
-// share), beside the floor of converting and scaling straight into the
-// window's surface. Needs a display: run it under xvfb-run.
+// The CPU cost of putting frames in the window without a GPU renderer (the
+// X server's share included), beside its floor: converting and scaling
+// straight into the window's surface and putting all of it on the display.
+// A frame where the whole screen changed and one where only the arrow moved
+// are measured interleaved with the floor, and the ratios are taken from the
+// medians. Needs a display of 3840 x 2160: run it under
+//   xvfb-run -s "-screen 0 3840x2160x24" present_bench
 #include <SDL.h>
-#include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/presenter.h"
+#include "platform/view/view_mapping.h"
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -26,12 +29,15 @@ namespace {
 struct Size {
   int width;
   int height;
-  bool four_by_three;
 };
-constexpr Size kSizes[] = {{640, 400, false}, {1280, 960, true}};
+constexpr Size kSizes[] = {{1920, 1080}, {3840, 2160}};
+constexpr int kRounds = 31;
+constexpr int kFramesPerSample = 8;
+constexpr double kWholeGoal = 1.3;
+constexpr double kArrowGoal = 0.3;
 
-// CPU seconds of this process and of the X server, whose process id the
-// server's lock file holds.
+// CPU nanoseconds of this process and of the X server (whose process id the
+// server's lock file holds), from the kernel's nanosecond accounts.
 class CpuClock {
  public:
   CpuClock() {
@@ -39,43 +45,32 @@ class CpuClock {
     if (!display || display[0] != ':') return;
     std::ifstream lock(std::string("/tmp/.X") +
                        std::to_string(std::atoi(display + 1)) + "-lock");
-    lock >> server_;
+    long server = 0;
+    if (lock >> server)
+      schedstat_ = "/proc/" + std::to_string(server) + "/schedstat";
   }
-  bool has_server() const { return server_ > 0; }
-  double Seconds() const { return Own() + Server(); }
-
- private:
+  bool has_server() const { return !schedstat_.empty(); }
+  double Nanoseconds() const { return Own() + Server(); }
   static double Own() {
     timespec now;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec * 1e-9;
+    return now.tv_sec * 1e9 + now.tv_nsec;
   }
   double Server() const {
-    if (server_ <= 0) return 0;
-    std::ifstream stat("/proc/" + std::to_string(server_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    const std::size_t end = text.rfind(')');
-    if (end == std::string::npos) return 0;
-    // Fields after the name: state is field 3; utime and stime are 14, 15.
-    unsigned long long utime = 0, stime = 0;
-    std::sscanf(text.c_str() + end + 2,
-                "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime,
-                &stime);
-    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+    if (schedstat_.empty()) return 0;
+    std::ifstream stat(schedstat_);
+    double run = 0;
+    stat >> run;
+    return run;
   }
-  long server_ = 0;
+
+ private:
+  std::string schedstat_;
 };
 
-struct WindowDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
-
-WindowPtr OpenWindow(const Size& size) {
-  WindowPtr window(SDL_CreateWindow("KELMOR bench", 0, 0, size.width,
-                                    size.height, SDL_WINDOW_SHOWN));
-  SDL_PumpEvents();
-  return window;
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 std::unique_ptr<Screen> PatternScreen() {
@@ -87,128 +82,137 @@ std::unique_ptr<Screen> PatternScreen() {
   return screen;
 }
 
-// Runs `frame` for every iteration and reports the CPU milliseconds a frame
-// took, the X server's included.
-template <typename Frame>
-void MeasureFrames(benchmark::State& state, Frame frame) {
-  const CpuClock clock;
-  const double start = clock.Seconds();
-  int n = 0;
-  for (auto _ : state) frame(n++);
-  state.counters["cpu_ms"] = (clock.Seconds() - start) * 1000 / n;
-  if (!clock.has_server()) state.SetLabel("X server not measured");
-}
+// The floor: each source row converted once with nearest-neighbour columns
+// at the picture's width, copied to the window rows it covers, and the
+// whole surface put on the display.
+class Floor {
+ public:
+  Floor(SDL_Window* window, SDL_Surface* surface)
+      : window_(window),
+        surface_(surface),
+        view_(view::FitPicture(surface->w, surface->h, true)),
+        columns_(view_.width) {
+    for (int x = 0; x < view_.width; ++x) {
+      columns_[x] = x * kScreenWidth / view_.width;
+    }
+  }
 
-void BM_Present(benchmark::State& state) {
-  const Size size = kSizes[state.range(0)];
-  WindowPtr window = OpenWindow(size);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE)
-             : nullptr;
-  if (!renderer) return state.SkipWithError(SDL_GetError());
-  {
-    Presenter presenter(renderer, size.four_by_three);
-    std::unique_ptr<Screen> screen = PatternScreen();
-    MeasureFrames(state, [&](int n) {
-      screen->graphics[n % (kScreenWidth * kScreenHeight)] ^= 1;
-      presenter.Show(*screen, CursorSpot{n % 320, 100});
-    });
-  }
-  SDL_DestroyRenderer(renderer);
-}
-
-// The floor: each source row converted once with nearest-neighbour columns,
-// copied to the window rows it covers, and the surface put on the screen.
-void BM_Floor(benchmark::State& state) {
-  const Size size = kSizes[state.range(0)];
-  WindowPtr window = OpenWindow(size);
-  SDL_Surface* surface = window ? SDL_GetWindowSurface(window.get()) : nullptr;
-  if (!surface || surface->format->BytesPerPixel != 4) {
-    return state.SkipWithError("no 32-bit window surface");
-  }
-  std::vector<int> columns(size.width);
-  for (int x = 0; x < size.width; ++x) {
-    columns[x] = x * kScreenWidth / size.width;
-  }
-  std::unique_ptr<Screen> screen = PatternScreen();
-  const Palette32& palette = ArgbPalette();
-  MeasureFrames(state, [&](int n) {
-    screen->graphics[n % (kScreenWidth * kScreenHeight)] ^= 1;
-    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  void Frame(const Screen& screen) {
+    const Palette32& palette = ArgbPalette();
+    auto* pixels = static_cast<std::uint8_t*>(surface_->pixels) +
+                   view_.y * surface_->pitch + view_.x * 4;
     int converted = -1;
-    for (int y = 0; y < size.height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * surface->pitch);
-      const int source = y * kScreenHeight / size.height;
+    for (int y = 0; y < view_.height; ++y) {
+      auto* row =
+          reinterpret_cast<std::uint32_t*>(pixels + y * surface_->pitch);
+      const int source = y * kScreenHeight / view_.height;
       if (source == converted) {
-        std::memcpy(row, pixels + (y - 1) * surface->pitch, size.width * 4);
+        std::memcpy(row, pixels + (y - 1) * surface_->pitch, view_.width * 4);
         continue;
       }
-      const std::uint8_t* in = &screen->graphics[source * kScreenWidth];
-      for (int x = 0; x < size.width; ++x) row[x] = palette[in[columns[x]]];
+      const std::uint8_t* in = &screen.graphics[source * kScreenWidth];
+      for (int x = 0; x < view_.width; ++x) row[x] = palette[in[columns_[x]]];
       converted = source;
     }
-    SDL_UpdateWindowSurface(window.get());
-  });
-}
-
-BENCHMARK(BM_Present)
-    ->Arg(0)
-    ->Arg(1)
-    ->MinTime(1.0)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor)->Arg(0)->Arg(1)->MinTime(1.0)->Unit(
-    benchmark::kMillisecond);
-
-// Prints the usual table, then each size's cost beside its floor.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto counter = run.counters.find("cpu_ms");
-      if (counter != run.counters.end() && !run.error_occurred) {
-        cost_[run.run_name.function_name + "/" + run.run_name.args] =
-            counter->second.value;
-      }
-    }
-  }
-  void PrintRatios() const {
-    for (std::size_t i = 0; i < std::size(kSizes); ++i) {
-      const std::string arg = "/" + std::to_string(i);
-      const auto present = cost_.find("BM_Present" + arg);
-      const auto floor = cost_.find("BM_Floor" + arg);
-      if (present == cost_.end() || floor == cost_.end()) continue;
-      const double ratio = present->second / floor->second;
-      std::printf(
-          "frame at %dx%d%s: %.3f ms CPU, floor %.3f ms: %.2fx (goal: within "
-          "3x: %s)\n",
-          kSizes[i].width, kSizes[i].height,
-          kSizes[i].four_by_three ? " (4:3)" : "", present->second,
-          floor->second, ratio, ratio <= 3 ? "met" : "missed");
-    }
+    SDL_UpdateWindowSurface(window_);
   }
 
  private:
-  std::map<std::string, double> cost_;
+  SDL_Window* window_;
+  SDL_Surface* surface_;
+  view::ViewRect view_;
+  std::vector<int> columns_;
 };
+
+void MeasureSize(const Size& size, const CpuClock& clock) {
+  SDL_Window* window =
+      SDL_CreateWindow("KELMOR bench", 0, 0, size.width, size.height,
+                       SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+  SDL_PumpEvents();
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || surface->format->BytesPerPixel != 4) {
+    std::printf("%dx%d: no 32-bit window surface (%s)\n", size.width,
+                size.height, SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    return;
+  }
+  {
+    Presenter presenter(window, nullptr, true);
+    Floor floor(window, surface);
+    std::unique_ptr<Screen> screen = PatternScreen();
+    int n = 0;
+    presenter.Show(*screen, CursorSpot{100, 100});
+    // The whole screen changes between frames; the arrow moves too.
+    auto whole = [&] {
+      for (std::uint8_t& pixel : screen->graphics) pixel ^= 1;
+      presenter.Show(*screen, CursorSpot{100 + n % 100, 100});
+    };
+    auto arrow = [&] {
+      presenter.Show(*screen, CursorSpot{100 + n % 100, 60 + n % 80});
+    };
+    auto base = [&] {
+      for (std::uint8_t& pixel : screen->graphics) pixel ^= 1;
+      floor.Frame(*screen);
+    };
+    // Milliseconds of CPU a frame, the X server's share apart.
+    struct Sample {
+      double total = 0;
+      double server = 0;
+    };
+    auto sample = [&](const std::function<void()>& frame) {
+      const double own = CpuClock::Own();
+      const double server = clock.Server();
+      for (int i = 0; i < kFramesPerSample; ++i, ++n) frame();
+      const double server_ms =
+          (clock.Server() - server) / kFramesPerSample / 1e6;
+      return Sample{
+          (CpuClock::Own() - own) / kFramesPerSample / 1e6 + server_ms,
+          server_ms};
+    };
+    std::vector<double> floors, wholes, arrows, floor_servers, whole_servers;
+    for (int round = 0; round < kRounds; ++round) {
+      const Sample floor_sample = sample(base);
+      const Sample whole_sample = sample(whole);
+      floors.push_back(floor_sample.total);
+      floor_servers.push_back(floor_sample.server);
+      wholes.push_back(whole_sample.total);
+      whole_servers.push_back(whole_sample.server);
+      arrows.push_back(sample(arrow).total);
+    }
+    const double floor_ms = Median(floors);
+    const double whole_ms = Median(wholes);
+    const double arrow_ms = Median(arrows);
+    std::printf(
+        "%dx%d window (4:3 picture), medians of %d interleaved samples:\n"
+        "  whole frame %.3f ms CPU (X server %.3f), floor %.3f ms (X server "
+        "%.3f): %.2fx (goal: within %.1fx: %s)\n"
+        "  arrow only  %.3f ms CPU, whole frame %.3f ms: %.2fx (goal: within "
+        "%.1fx: %s)\n",
+        size.width, size.height, kRounds, whole_ms, Median(whole_servers),
+        floor_ms, Median(floor_servers), whole_ms / floor_ms, kWholeGoal,
+        whole_ms / floor_ms <= kWholeGoal ? "met" : "missed", arrow_ms,
+        whole_ms, arrow_ms / whole_ms, kArrowGoal,
+        arrow_ms / whole_ms <= kArrowGoal ? "met" : "missed");
+  }
+  SDL_DestroyWindow(window);
+}
 
 }  // namespace
 }  // namespace kelmor::platform::sdl
 
-int main(int argc, char** argv) {
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+int main() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::printf(
         "present_bench: skipped, needs a display (run it under xvfb-run -s "
-        "'-screen 0 1600x1200x24')\n");
+        "'-screen 0 3840x2160x24')\n");
     return 0;
   }
-  benchmark::Initialize(&argc, argv);
-  kelmor::platform::sdl::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
+  const kelmor::platform::sdl::CpuClock clock;
+  if (!clock.has_server()) std::printf("(the X server is not measured)\n");
+  for (const auto& size : kelmor::platform::sdl::kSizes) {
+    kelmor::platform::sdl::MeasureSize(size, clock);
+  }
   SDL_Quit();
   return 0;
 }

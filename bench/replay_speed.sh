@@ -17,12 +17,12 @@ cd "$work"
   done
   echo "10000 end"
 } > moving.txt
-best=""
+times=()
 for run in 1 2 3 4 5; do
   start=$(date +%s%N)
   "$kelmor" --replay moving.txt
   end=$(date +%s%N)
-  ms=$(((end - start) / 1000000))
-  if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  times+=($(((end - start) / 1000000)))
 done
-echo "replay of 10 s of pointer movement: ${best} ms (best of 5); goal 500 ms; ratio $(awk "BEGIN{printf \"%.2f\", $best/500}")"
+median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
+echo "replay of 10 s of pointer movement: ${median} ms (median of 5: ${times[*]}); goal 500 ms; ratio $(awk "BEGIN{printf \"%.2f\", $median/500}")"

@@ -1,12 +1,14 @@
-// Build-time converter: an 8 x 8 PSF1 console font and its Unicode table into
-// the C++ glyph table of code page 437.
+// Build-time converter: 8 x 8 PSF1 console fonts and their Unicode tables
+// into the C++ glyph table of code page 437.
 //
-// Usage: fontgen OUTPUT.cc FONT.psf [TABLE.sfm ...]
-// The font's own Unicode table (when it has one) is read first; each table
-// file then gives, per line "0xNN U+XXXX [U+YYYY ...]", the characters of
-// glyph NN, replacing what earlier tables said of that glyph. Code 0 is
-// blank; codes whose character no glyph shows get a box outline and are
-// listed on stdout.
+// Usage: fontgen OUTPUT.cc FONT.psf [TABLE.sfm ...] [--also FONT.psf
+//        [TABLE.sfm ...]] ...
+// A font's own Unicode table (when it has one) is read first; each table
+// file after it then gives, per line "0xNN U+XXXX [U+YYYY ...]", the
+// characters of glyph NN, replacing what earlier tables said of that glyph.
+// A character is taken from the first font that shows it; the fonts after
+// --also only fill in what the first lacks. Code 0 is blank; codes whose
+// character no font shows get a box outline and are listed on stdout.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -122,15 +124,19 @@ const Glyph* GlyphShowing(const Font& font, char32_t character) {
   return nullptr;
 }
 
-// The glyph of each code page 437 code; `missing` lists the codes that get
-// the box outline.
-std::array<Glyph, 256> Cp437Table(const Font& font, std::string& missing) {
+// The glyph of each code page 437 code from the first font that shows its
+// character; `missing` lists the codes that get the box outline.
+std::array<Glyph, 256> Cp437Table(const std::vector<Font>& fonts,
+                                  std::string& missing) {
   std::array<Glyph, 256> table;
   for (int code = 0; code < 256; ++code) {
     char32_t character =
         kelmor::platform::Cp437ToUnicode(static_cast<std::uint8_t>(code));
     const Glyph blank{};
-    const Glyph* glyph = code == 0 ? &blank : GlyphShowing(font, character);
+    const Glyph* glyph = code == 0 ? &blank : nullptr;
+    for (std::size_t i = 0; i < fonts.size() && !glyph; ++i) {
+      glyph = GlyphShowing(fonts[i], character);
+    }
     table[code] = glyph ? *glyph : kReplacement;
     if (!glyph) {
       char hex[8];
@@ -165,14 +171,23 @@ void WriteTable(const std::string& path, const std::array<Glyph, 256>& table) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: fontgen OUTPUT.cc FONT.psf [TABLE.sfm ...]\n");
+    std::fprintf(stderr,
+                 "usage: fontgen OUTPUT.cc FONT.psf [TABLE.sfm ...] [--also "
+                 "FONT.psf [TABLE.sfm ...]] ...\n");
     return 2;
   }
   try {
-    Font font = ReadPsf1(argv[2]);
-    for (int i = 3; i < argc; ++i) ApplyTable(argv[i], font);
+    std::vector<Font> fonts = {ReadPsf1(argv[2])};
+    for (int i = 3; i < argc; ++i) {
+      if (std::string(argv[i]) == "--also") {
+        if (++i == argc) throw std::runtime_error("--also needs a FONT.psf");
+        fonts.push_back(ReadPsf1(argv[i]));
+      } else {
+        ApplyTable(argv[i], fonts.back());
+      }
+    }
     std::string missing;
-    std::array<Glyph, 256> table = Cp437Table(font, missing);
+    std::array<Glyph, 256> table = Cp437Table(fonts, missing);
     WriteTable(argv[1], table);
     std::printf("fontgen: %s: codes without a glyph:%s\n", argv[2],
                 missing.empty() ? " none" : missing.c_str());

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 
 namespace kelmor::platform {
@@ -23,7 +24,8 @@ void NoFlush(png_structp) {}
 
 std::vector<std::uint8_t> EncodePng(int width, int height, int color_type,
                                     const std::uint8_t* rows, int row_bytes,
-                                    const std::array<Rgb, 256>* palette) {
+                                    const std::array<Rgb, 256>* palette,
+                                    PixelAspect aspect) {
   std::vector<std::uint8_t> bytes;
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -44,6 +46,9 @@ std::vector<std::uint8_t> EncodePng(int width, int height, int color_type,
   if (palette) {
     for (const Rgb& c : *palette) colors.push_back(png_color{c.r, c.g, c.b});
     png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
+  }
+  if (!(aspect == PixelAspect{})) {
+    png_set_pHYs(png, info, aspect.across, aspect.down, PNG_RESOLUTION_UNKNOWN);
   }
   for (int y = 0; y < height; ++y) {
     row_pointers[y] = const_cast<png_bytep>(rows + y * row_bytes);
@@ -67,10 +72,18 @@ void WriteFile(const std::filesystem::path& path,
 
 }  // namespace
 
+PixelAspect FourByThreeAspect(int pixel_width) {
+  // A pixel is 4 / width wide and 3 / 200 tall.
+  const int across = 3 * pixel_width;
+  const int down = 4 * 200;
+  const int common = std::gcd(across, down);
+  return {across / common, down / common};
+}
+
 void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      const std::uint8_t* pixels,
-                     const std::array<Rgb, 256>& palette) {
-  WriteFile(path, EncodeIndexedPng(width, height, pixels, palette));
+                     const std::array<Rgb, 256>& palette, PixelAspect aspect) {
+  WriteFile(path, EncodeIndexedPng(width, height, pixels, palette, aspect));
 }
 
 void WriteRgbPng(const std::filesystem::path& path, int width, int height,
@@ -81,19 +94,19 @@ void WriteRgbPng(const std::filesystem::path& path, int width, int height,
 void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
                   const std::uint8_t* rgba) {
   WriteFile(path, EncodePng(width, height, PNG_COLOR_TYPE_RGB_ALPHA, rgba,
-                            width * 4, nullptr));
+                            width * 4, nullptr, {}));
 }
 
 std::vector<std::uint8_t> EncodeIndexedPng(
     int width, int height, const std::uint8_t* pixels,
-    const std::array<Rgb, 256>& palette) {
+    const std::array<Rgb, 256>& palette, PixelAspect aspect) {
   return EncodePng(width, height, PNG_COLOR_TYPE_PALETTE, pixels, width,
-                   &palette);
+                   &palette, aspect);
 }
 
 std::vector<std::uint8_t> EncodeRgbPng(int width, int height,
                                        const std::uint8_t* rgb) {
-  return EncodePng(width, height, PNG_COLOR_TYPE_RGB, rgb, width * 3, nullptr);
+  return EncodePng(width, height, PNG_COLOR_TYPE_RGB, rgb, width * 3, nullptr, {});
 }
 
 }  // namespace kelmor::platform

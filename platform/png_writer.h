@@ -10,12 +10,25 @@
 
 namespace kelmor::platform {
 
+// The shape of a pixel as pixels per unit across and down (a pHYs chunk
+// with no unit): {6, 5} is a pixel 1.2 times as tall as wide.
+struct PixelAspect {
+  int across = 1;
+  int down = 1;
+  friend bool operator==(const PixelAspect&, const PixelAspect&) = default;
+};
+
+// The pixel shape of a screen `pixel_width` pixels wide and 200 tall shown
+// as a 4:3 picture: 5 : 6 for 320, 5 : 12 for the text screen's 640.
+PixelAspect FourByThreeAspect(int pixel_width);
+
 // An 8-bit indexed PNG whose palette is `palette`, so that colour indices
-// read back exactly. Throws std::runtime_error when the file cannot be
-// written.
+// read back exactly, with a pHYs chunk when `aspect` is not square. Throws
+// std::runtime_error when the file cannot be written.
 void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      const std::uint8_t* pixels,
-                     const std::array<Rgb, 256>& palette);
+                     const std::array<Rgb, 256>& palette,
+                     PixelAspect aspect = {});
 
 // An 8-bit RGB PNG from width * height * 3 bytes.
 void WriteRgbPng(const std::filesystem::path& path, int width, int height,
@@ -29,7 +42,8 @@ void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
 // Throw std::runtime_error when libpng refuses.
 std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
                                            const std::uint8_t* pixels,
-                                           const std::array<Rgb, 256>& palette);
+                                           const std::array<Rgb, 256>& palette,
+                                           PixelAspect aspect = {});
 std::vector<std::uint8_t> EncodeRgbPng(int width, int height,
                                        const std::uint8_t* rgb);
 

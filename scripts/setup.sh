@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev         # unit tests
   libbenchmark-dev                  # benchmarks
   xvfb xauth xdotool x11-apps imagemagick  # the window test under a virtual display
+  x11-utils                         # xprop: the window test reads the window's icon
+  libx11-dev                        # the pointer-to-screen latency probe of the benchmarks
 )
 
 missing=()

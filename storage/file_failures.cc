@@ -2,6 +2,7 @@
 #include "storage/file_failures.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "platform/failure.h"
@@ -46,7 +47,10 @@ int FileFailureNumber(int error, FileStep step, bool directory_exists) {
 }
 
 void RaiseFileFailure(FileStore& files, const std::string& path, int error,
-                      FileStep step) {
+                      FileStep step, std::string_view operation) {
+  if (operation.empty())
+    operation = step == FileStep::kWrite ? "write" : "open";
+  files.ReportFailure(path, std::string(operation), std::strerror(error));
   bool directory_exists = true;
   if (error == ENOENT) {
     Result<FileInfo> directory = files.Stat(ParentDirectory(path));

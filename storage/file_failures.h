@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "storage/file_store.h"
 
@@ -18,10 +19,14 @@ enum class FileStep { kAccess, kWrite };
 // directory that should hold it exists, else a missing directory (76).
 int FileFailureNumber(int error, FileStep step, bool directory_exists = true);
 
-// Raises the failure for `error` met on `path`, looking up the path's
-// directory when the error is ENOENT.
+// Reports "PATH: cannot OPERATION: REASON" through the store (see
+// FileStore::ReportFailure) and raises the
+// failure for `error` met on `path`, looking up the path's directory when
+// the error is ENOENT. Without an operation it is "open" or, while writing,
+// "write".
 [[noreturn]] void RaiseFileFailure(FileStore& files, const std::string& path,
-                                   int error, FileStep step);
+                                   int error, FileStep step,
+                                   std::string_view operation = {});
 
 // Whether the file's permission bits let the caller write it: the owner's,
 // group's or others' bits as they apply; for the superuser, any write bit.

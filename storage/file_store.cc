@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 
 namespace kelmor::storage {
 namespace {
@@ -133,6 +134,10 @@ Caller PosixFileStore::CurrentCaller() {
     }
   }
   return caller;
+}
+
+void PosixFileStore::Report(const std::string& line) {
+  std::fprintf(stderr, "kelmor: %s\n", line.c_str());
 }
 
 }  // namespace kelmor::storage

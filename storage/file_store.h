@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmor::storage {
@@ -63,6 +64,44 @@ class FileStore {
   virtual Result<FileInfo> StatOpen(int fd) = 0;
   virtual Result<std::string> ReadLink(const std::string& path) = 0;
   virtual Caller CurrentCaller() = 0;
+  // Tells the user, beside the program's own message, what went wrong with a
+  // file: one line such as "OOPS.BSV: cannot write: Read-only file system".
+  virtual void Report(const std::string& line) { (void)line; }
+  // Report() of "NAME: cannot OPERATION: DETAIL", NAME and OPERATION being
+  // `path` and `operation` or, while a ReportingAs is alive, what it gives
+  // (the file a temporary one will replace, and what is done to it).
+  void ReportFailure(const std::string& path, const std::string& operation,
+                     const std::string& detail) {
+    Report((reporting_as_.empty() ? path : reporting_as_) + ": cannot " +
+           (reporting_as_.empty() ? operation : reporting_operation_) + ": " +
+           detail);
+  }
+  // Report() of "NAME: DETAIL".
+  void ReportProblem(const std::string& name, const std::string& detail) {
+    Report(name + ": " + detail);
+  }
+
+ private:
+  friend class ReportingAs;
+  std::string reporting_as_;
+  std::string reporting_operation_;
+};
+
+// While alive, failures on `files` are reported as failures to do
+// `operation` to `name`.
+class ReportingAs {
+ public:
+  ReportingAs(FileStore& files, std::string name, std::string operation)
+      : files_(files) {
+    files_.reporting_as_ = std::move(name);
+    files_.reporting_operation_ = std::move(operation);
+  }
+  ~ReportingAs() { files_.reporting_as_.clear(); }
+  ReportingAs(const ReportingAs&) = delete;
+  ReportingAs& operator=(const ReportingAs&) = delete;
+
+ private:
+  FileStore& files_;
 };
 
 // The real file system through POSIX calls; interrupted calls are retried.
@@ -84,6 +123,8 @@ class PosixFileStore : public FileStore {
   Result<FileInfo> StatOpen(int fd) override;
   Result<std::string> ReadLink(const std::string& path) override;
   Caller CurrentCaller() override;
+  // On standard error, after "kelmor: ".
+  void Report(const std::string& line) override;
 };
 
 }  // namespace kelmor::storage

@@ -40,9 +40,10 @@ class PictureReader {
   void RequireRegularFile() {
     Result<FileInfo> info = files_.StatOpen(fd_);
     if (!info.ok()) {
-      RaiseFileFailure(files_, path_, info.error, FileStep::kAccess);
+      RaiseFileFailure(files_, path_, info.error, FileStep::kAccess, "examine");
     }
     if (info.value.kind != FileKind::kRegular) {
+      files_.ReportFailure(path_, "read", "not a regular file");
       throw Failure(platform::kPathFileAccess);
     }
   }
@@ -52,7 +53,9 @@ class PictureReader {
     std::size_t total = 0;
     while (total < size) {
       Result<std::size_t> n = files_.Read(fd_, data + total, size - total);
-      if (!n.ok()) RaiseFileFailure(files_, path_, n.error, FileStep::kAccess);
+      if (!n.ok()) {
+        RaiseFileFailure(files_, path_, n.error, FileStep::kAccess, "read");
+      }
       if (n.value == 0) break;
       total += n.value;
     }
@@ -93,24 +96,35 @@ void Pictures::DrawBlock(double x, double y) {
 void Pictures::SavePicture(std::string_view name, Durability durability) {
   RefuseDeviceName(name);
   auto header = EncodePictureHeader(PictureHeader{});
+  const ReportingAs reporting(files_, UpperCaseName(name), "write");
   ReplaceFile(files_, UpperCaseName(name), {header, buffer_},
               durability == Durability::kUserPicture);
 }
 
 void Pictures::LoadPicture(std::string_view name) {
   RefuseDeviceName(name);
-  PictureReader file(files_,
-                     LocatePicture(files_, UpperCaseName(name), data_dirs_));
+  const std::string upper = UpperCaseName(name);
+  const std::string path = LocatePicture(files_, upper, data_dirs_);
+  if (IsShippedFile(upper) && !files_.Stat(path).ok()) {
+    std::string searched = "the current directory";
+    for (const std::string& directory : data_dirs_)
+      searched += ", " + directory;
+    files_.ReportProblem(upper, "not found in " + searched);
+    throw Failure(platform::kFileNotFound);
+  }
+  PictureReader file(files_, path);
   file.RequireRegularFile();
   std::array<std::uint8_t, kPictureHeaderSize> header{};
-  if (file.ReadUpTo(header.data(), header.size()) < header.size()) {
-    throw Failure(platform::kBadFileMode);
+  std::size_t length = 0;
+  if (file.ReadUpTo(header.data(), header.size()) == header.size()) {
+    length = DecodePictureHeader(header).length;
+    if (length <= buffer_.size() &&
+        file.ReadUpTo(buffer_.data(), length) == length) {
+      return;
+    }
   }
-  std::size_t length = DecodePictureHeader(header).length;
-  if (length > buffer_.size()) throw Failure(platform::kBadFileMode);
-  if (file.ReadUpTo(buffer_.data(), length) < length) {
-    throw Failure(platform::kBadFileMode);
-  }
+  files_.ReportFailure(path, "read", "not a picture file (too short)");
+  throw Failure(platform::kBadFileMode);
 }
 
 void Pictures::CopyCanvas() {

@@ -11,12 +11,13 @@
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
+#include "platform/replay/clock.h"
 
 namespace kelmor::platform::script {
-namespace {
 
-// A wait longer than this (about 31 years) counts as this long.
-constexpr double kLongestWaitMs = 1e12;
+using namespace replay;
+
+namespace {
 
 void WriteTextFile(const std::filesystem::path& path, const std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -70,10 +71,7 @@ std::string ScriptHost::PollKey() {
 
 double ScriptHost::Now() { return static_cast<double>(clock_) / kTicksPerMs; }
 
-void ScriptHost::Wait(double ms) {
-  if (!(ms > 0)) return;
-  clock_ += std::llround(std::fmin(ms, kLongestWaitMs) * kTicksPerMs);
-}
+void ScriptHost::Wait(double ms) { clock_ += WaitTicks(ms); }
 
 void ScriptHost::Request(bool key_poll) {
   if (over_) throw QuitRequested{};
@@ -152,7 +150,7 @@ std::string DumpText(const Screen& screen) {
 
 void WriteSnap(const std::filesystem::path& path, const Screen& screen) {
   WriteIndexedPng(path, screen.pixel_width(), kScreenHeight, screen.pixels(),
-                  DefaultPalette());
+                  DefaultPalette(), FourByThreeAspect(screen.pixel_width()));
 }
 
 }  // namespace kelmor::platform::script

@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/replay/script.h"
 #include "platform/screen.h"
-#include "platform/script/script.h"
 
 namespace kelmor::platform::script {
+
+using replay::Event;
+using replay::kTicksPerMs;
+using replay::ParseError;
+using replay::Ticks;
 
 // Thrown from a request when a `snap` or `text` file cannot be written; the
 // message names the script line and the file.

@@ -7,13 +7,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/sdl/frame.h"
+#include "platform/sdl/handover.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/sdl/pointer_tracker.h"
 #include "platform/sdl/presenter.h"
@@ -27,10 +27,14 @@ namespace {
 
 // Window events are fetched at most this often while the program polls.
 constexpr double kPumpInterval = 2;
-// After this long without input, with the last frame out, a status request
-// or key poll may sleep until the next window event.
-constexpr double kIdleAfter = 200;
-constexpr int kIdleSleep = 50;
+// Once this long has passed without input, a status request or key poll may
+// sleep until the next window event: the program has had time to draw what
+// the last input changed, and until the next event it reads the same state.
+constexpr double kSettle = 0.5;
+// The longest such sleep.
+constexpr double kLongestSleep = 50;
+// With nothing to show, the screen is compared with the window this often.
+constexpr double kRecheck = 1;
 
 // The recording's file, created before the window opens; closed when there
 // is none to write.
@@ -61,7 +65,7 @@ int ButtonBit(Uint8 button) {
 class DesktopHost final : public Host {
  public:
   explicit DesktopHost(const DesktopOptions& options);
-  ~DesktopHost() override;
+  ~DesktopHost() override { handover_.End(); }
 
   void Attach(const FrameSource& source) override { source_ = &source; }
   PointerState ReadPointer() override;
@@ -71,16 +75,17 @@ class DesktopHost final : public Host {
   void Present() override;
 
  private:
+  void Request(bool key_poll);
   void Service(bool key_poll);
+  void Settle(double now, bool key_poll);
+  void Sleep(double ms);
   void Pump();
-  void ThrowIfQuit();
   void Handle(const SDL_Event& event);
   void HandleWindow(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
   view::DriverPoint Map(int x, int y) const {
     return view::WindowToDriver(x, y, view_);
   }
-  void PushKey(const std::string& code);
   std::optional<CursorSpot> Cursor() const;
   bool FrameOutstanding() const;
   void Show();
@@ -89,17 +94,18 @@ class DesktopHost final : public Host {
   bool four_by_three_;
   std::chrono::steady_clock::time_point start_;
   std::ofstream record_file_;
+  std::optional<Recorder> recorder_;
   Window window_;
   Presenter presenter_;
-  std::optional<Recorder> recorder_;
   const FrameSource* source_ = nullptr;
   double frame_interval_;
   view::ViewRect view_;  // the picture's place in window coordinates
   PointerTracker pointer_{{view::kDriverWidth / 2, view::kDriverHeight / 2, 0}};
-  std::deque<std::string> keys_;
+  Handover handover_;
   double next_pump_ = 0;
   double next_frame_ = 0;
-  double last_input_ = 0;
+  double last_activity_ = 0;  // the last input, or the end of a wait
+  bool screenshot_asked_ = false;
   bool quit_pending_ = false;
   bool quit_thrown_ = false;
 };
@@ -108,25 +114,16 @@ DesktopHost::DesktopHost(const DesktopOptions& options)
     : four_by_three_(!options.square_pixels),
       start_(std::chrono::steady_clock::now()),
       record_file_(OpenRecording(options.record)),
+      recorder_(record_file_.is_open() ? std::optional<Recorder>(record_file_)
+                                       : std::nullopt),
       window_(options),
-      presenter_(window_.renderer(), four_by_three_),
-      frame_interval_(window_.RefreshInterval()) {
+      presenter_(window_.window(), window_.renderer(), four_by_three_),
+      frame_interval_(window_.RefreshInterval()),
+      handover_(pointer_.state(), recorder_ ? &*recorder_ : nullptr) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_.window(), &width, &height);
   view_ = view::FitPicture(width, height, four_by_three_);
-  if (record_file_.is_open()) {
-    recorder_.emplace(record_file_);
-    recorder_->Pointer(0, PointerState{-1, -1, 0}, pointer_.state());
-    pointer_.set_listener([this](double ms, const PointerState& before,
-                                 const PointerState& after) {
-      recorder_->Pointer(ms, before, after);
-    });
-  }
-}
-
-DesktopHost::~DesktopHost() {
-  if (recorder_) recorder_->End(Now());
 }
 
 double DesktopHost::Now() {
@@ -136,22 +133,39 @@ double DesktopHost::Now() {
 }
 
 PointerState DesktopHost::ReadPointer() {
-  Service(false);
-  return pointer_.state();
+  Request(false);
+  const PointerState pointer = handover_.pointer();
+  handover_.Answered();
+  return pointer;
 }
 
 std::string DesktopHost::PollKey() {
-  Service(true);
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
+  Request(true);
+  std::string key = handover_.TakeKey();
+  handover_.Answered();
   return key;
 }
 
-// Fetches window events now and then, puts out a due frame, and sleeps on
-// the window when nothing has happened for a while. A key poll shows the
-// screen even with the cursor hidden: the program waits for a key only once
-// its picture is drawn.
+// A request sees the window's input as it stands when it is made, and a
+// screenshot asked for is taken of the screen as the program has it then.
+void DesktopHost::Request(bool key_poll) {
+  Service(key_poll);
+  if (quit_pending_ && !quit_thrown_) {
+    quit_thrown_ = true;
+    throw QuitRequested{};
+  }
+  // The program has the settling time to take in a change before the host
+  // may sleep.
+  if (handover_.HandOver(pointer_.state())) last_activity_ = Now();
+  if (screenshot_asked_ && source_ && (key_poll || source_->frame_complete())) {
+    screenshot_asked_ = false;
+    TakeScreenshot();
+  }
+}
+
+// Fetches window events now and then and puts out a due frame. A key poll
+// shows the screen even with the cursor hidden: the program waits for a key
+// only once its picture is drawn.
 void DesktopHost::Service(bool key_poll) {
   const double now = Now();
   if (now >= next_pump_) {
@@ -159,23 +173,51 @@ void DesktopHost::Service(bool key_poll) {
     Pump();
   }
   if (pointer_.holding()) pointer_.Update(now);
-  if (now < next_frame_ || !source_) return;
-  if (!key_poll && !source_->frame_complete()) return;
-  next_frame_ = now + frame_interval_;
-  if (FrameOutstanding()) {
-    Show();
-  } else if (now - last_input_ >= kIdleAfter && pointer_.state().buttons == 0 &&
-             !pointer_.holding() && keys_.empty()) {
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kIdleSleep)) {
-      Handle(event);
-      Pump();
+  if (!source_) return;
+  const bool complete = key_poll || source_->frame_complete();
+  if (complete && now >= next_frame_) {
+    if (FrameOutstanding()) {
+      Show();
+      next_frame_ = now + frame_interval_;
+      return;
     }
-    next_pump_ = Now() + kPumpInterval;
+    next_frame_ = now + kRecheck;
   }
+  if (now - last_activity_ >= kSettle) Settle(now, key_poll);
 }
 
+// Sleeps on the window when the program has nothing new to see: until the
+// next event or the next frame is due.
+void DesktopHost::Settle(double now, bool key_poll) {
+  if (key_poll && handover_.keys_waiting()) return;
+  const PointerState& tracked = pointer_.state();
+  const PointerState& seen = handover_.pointer();
+  if (tracked.x != seen.x || tracked.y != seen.y ||
+      tracked.buttons != seen.buttons) {
+    return;
+  }
+  // A held-back change waits for time to pass with the program polling.
+  if (pointer_.holding()) return;
+  double sleep = kLongestSleep;
+  if (FrameOutstanding()) sleep = std::min(sleep, next_frame_ - now);
+  if (sleep >= 1) Sleep(sleep);
+}
+
+void DesktopHost::Sleep(double ms) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) {
+    Handle(event);
+    Pump();
+  }
+  const double now = Now();
+  next_pump_ = now + kPumpInterval;
+  if (pointer_.holding()) pointer_.Update(now);
+}
+
+// The wait goes on in real time, the window kept up; a close or Ctrl+C is
+// answered at the next request, as the replay does.
 void DesktopHost::Wait(double ms) {
+  handover_.Waited(ms);
   const double end = Now() + ms;
   for (;;) {
     Pump();
@@ -186,7 +228,7 @@ void DesktopHost::Wait(double ms) {
       if (FrameOutstanding()) Show();
     }
     const double slice = std::min(end - now, frame_interval_);
-    if (slice <= 0) return;
+    if (slice <= 0) break;
     SDL_Event event;
     if (slice < 1) {
       std::this_thread::sleep_for(
@@ -195,6 +237,7 @@ void DesktopHost::Wait(double ms) {
       Handle(event);
     }
   }
+  last_activity_ = Now();
 }
 
 void DesktopHost::Present() {
@@ -211,14 +254,6 @@ void DesktopHost::Pump() {
     Handle(event);
   }
   if (recorder_) record_file_.flush();
-  ThrowIfQuit();
-}
-
-void DesktopHost::ThrowIfQuit() {
-  if (quit_pending_ && !quit_thrown_) {
-    quit_thrown_ = true;
-    throw QuitRequested{};
-  }
 }
 
 void DesktopHost::Handle(const SDL_Event& event) {
@@ -230,18 +265,18 @@ void DesktopHost::Handle(const SDL_Event& event) {
       HandleWindow(event.window);
       break;
     case SDL_MOUSEMOTION: {
-      last_input_ = Now();
+      last_activity_ = Now();
       const view::DriverPoint point = Map(event.motion.x, event.motion.y);
-      pointer_.Move(point.x, point.y, last_input_);
+      pointer_.Move(point.x, point.y, last_activity_);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      last_input_ = Now();
+      last_activity_ = Now();
       const view::DriverPoint point = Map(event.button.x, event.button.y);
-      pointer_.Move(point.x, point.y, last_input_);
+      pointer_.Move(point.x, point.y, last_activity_);
       if (const int bit = ButtonBit(event.button.button)) {
-        pointer_.Button(bit, event.type == SDL_MOUSEBUTTONDOWN, last_input_);
+        pointer_.Button(bit, event.type == SDL_MOUSEBUTTONDOWN, last_activity_);
       }
       break;
     }
@@ -249,9 +284,9 @@ void DesktopHost::Handle(const SDL_Event& event) {
       HandleKey(event.key);
       break;
     case SDL_TEXTINPUT:
-      last_input_ = Now();
-      for (const std::string& code : KeyCodesForText(event.text.text)) {
-        PushKey(code);
+      last_activity_ = Now();
+      for (std::string& code : KeyCodesForText(event.text.text)) {
+        handover_.QueueKey(std::move(code));
       }
       break;
     default:
@@ -279,7 +314,7 @@ void DesktopHost::HandleWindow(const SDL_WindowEvent& event) {
 }
 
 void DesktopHost::HandleKey(const SDL_KeyboardEvent& event) {
-  last_input_ = Now();
+  last_activity_ = Now();
   const SDL_Keycode key = event.keysym.sym;
   const Uint16 modifiers = event.keysym.mod;
   switch (HostKeyFor(key, modifiers)) {
@@ -287,19 +322,14 @@ void DesktopHost::HandleKey(const SDL_KeyboardEvent& event) {
       if (!event.repeat) window_.ToggleFullscreen();
       return;
     case HostKey::kScreenshot:
-      if (!event.repeat) TakeScreenshot();
+      if (!event.repeat) screenshot_asked_ = true;
       return;
     case HostKey::kNone:
       break;
   }
   if (std::optional<std::string> code = KeyCodeForKey(key, modifiers)) {
-    PushKey(*code);
+    handover_.QueueKey(std::move(*code));
   }
-}
-
-void DesktopHost::PushKey(const std::string& code) {
-  keys_.push_back(code);
-  if (recorder_) recorder_->Key(Now(), code);
 }
 
 std::optional<CursorSpot> DesktopHost::Cursor() const {
@@ -314,14 +344,13 @@ bool DesktopHost::FrameOutstanding() const {
 void DesktopHost::Show() { presenter_.Show(source_->screen(), Cursor()); }
 
 void DesktopHost::TakeScreenshot() {
-  if (!source_) return;
   try {
     const ScreenshotFiles files =
         NextScreenshotFiles(std::filesystem::current_path());
-    WriteScreenshots(presenter_.shown(), four_by_three_, files);
+    WriteScreenshots(source_->screen(), four_by_three_, files);
     std::cout << "Screenshot saved: " << files.indexed.filename().string()
               << " and " << files.scaled.filename().string() << std::endl;
-    if (recorder_) recorder_->Snap(Now(), files.indexed.filename().string());
+    handover_.Snap(files.indexed.filename().string());
   } catch (const std::exception& error) {
     std::cerr << "kelmor: no screenshot: " << error.what() << std::endl;
   }

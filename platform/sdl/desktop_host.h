@@ -12,8 +12,12 @@ namespace kelmor::platform::sdl {
 struct DesktopOptions {
   // Square pixels instead of the 4:3 picture.
   bool square_pixels = false;
+  // Starts fullscreen.
+  bool fullscreen = false;
   // The starting window is 320 * scale pixels wide; 0 or less picks the
-  // largest scale up to 4 that fits the display.
+  // largest scale up to 4 that fits the display. A scale too large for the
+  // display is reduced to the largest that fits, with a note on standard
+  // error.
   int scale = 0;
   // Where to write the session as an input script.
   std::optional<std::filesystem::path> record;
@@ -21,7 +25,8 @@ struct DesktopOptions {
 
 // Opens the window titled "KELMOR". Throws std::runtime_error with a
 // one-line message (no program name in front) when there is no display, SDL
-// cannot start or the recording cannot be created.
+// cannot start or open the window (with SDL's reason), or the recording
+// cannot be created.
 std::unique_ptr<Host> MakeDesktopHost(const DesktopOptions& options);
 
 }  // namespace kelmor::platform::sdl

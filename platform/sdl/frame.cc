@@ -1,6 +1,7 @@
 // Frame conversion, the arrow and the smooth enlargement.
 #include "platform/sdl/frame.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/palette.h"
@@ -10,20 +11,24 @@
 namespace kelmor::platform::sdl {
 namespace {
 
-// The arrow, tip at the top left: '#' outline, 'o' body.
-constexpr std::array<std::string_view, 11> kArrow = {
-    "#      ",  //
-    "##     ",  //
-    "#o#    ",  //
-    "#oo#   ",  //
-    "#ooo#  ",  //
-    "#oooo# ",  //
-    "#ooooo#",  //
-    "#oo####",  //
-    "#o#    ",  //
-    "##     ",  //
-    "#      ",  //
+// The arrow: '#' outline, 'o' body. Its hot spot, the pixel that draws, is
+// the body pixel at the tip, so that the tip the user sees is that pixel.
+constexpr std::array<std::string_view, 12> kArrow = {
+    "##      ",  //
+    "#o#     ",  //
+    "#oo#    ",  //
+    "#ooo#   ",  //
+    "#oooo#  ",  //
+    "#ooooo# ",  //
+    "#oooooo#",  //
+    "#ooo####",  //
+    "#oo#    ",  //
+    "#o#     ",  //
+    "##      ",  //
+    "#       ",  //
 };
+constexpr int kHotX = 1;
+constexpr int kHotY = 1;
 constexpr std::uint32_t kOutline = 0xFF000000;
 constexpr std::uint32_t kBody = 0xFFFFFFFF;
 
@@ -47,25 +52,43 @@ CursorSpot CursorSpotFor(const PointerState& pointer) {
 }
 
 void ConvertFrame(const Screen& screen, std::uint32_t* out, int pitch) {
+  ConvertRows(screen, out, pitch, 0, kScreenHeight);
+}
+
+void ConvertRows(const Screen& screen, std::uint32_t* out, int pitch, int first,
+                 int last) {
   const Palette32& palette = ArgbPalette();
   const int width = screen.pixel_width();
-  const std::uint8_t* in = screen.pixels();
-  for (int y = 0; y < kScreenHeight; ++y, in += width, out += pitch) {
+  const std::uint8_t* in = screen.pixels() + first * width;
+  out += first * pitch;
+  for (int y = first; y < last; ++y, in += width, out += pitch) {
     for (int x = 0; x < width; ++x) out[x] = palette[in[x]];
   }
+}
+
+view::ViewRect CursorRect(int width, CursorSpot spot) {
+  const int repeat = width / kScreenWidth;
+  const int left = std::max((spot.x - kHotX) * repeat, 0);
+  const int right = std::min(
+      (spot.x - kHotX + static_cast<int>(kArrow[0].size())) * repeat, width);
+  const int top = std::max(spot.y - kHotY, 0);
+  const int bottom =
+      std::min(spot.y - kHotY + static_cast<int>(kArrow.size()), kScreenHeight);
+  if (left >= right || top >= bottom) return {};
+  return {left, top, right - left, bottom - top};
 }
 
 void DrawCursor(std::uint32_t* out, int pitch, int width, CursorSpot spot) {
   const int repeat = width / kScreenWidth;
   for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
-    const int y = spot.y + row;
+    const int y = spot.y - kHotY + row;
     if (y < 0 || y >= kScreenHeight) continue;
     for (int column = 0; column < static_cast<int>(kArrow[row].size());
          ++column) {
       const char mark = kArrow[row][column];
       if (mark == ' ') continue;
       for (int copy = 0; copy < repeat; ++copy) {
-        const int x = (spot.x + column) * repeat + copy;
+        const int x = (spot.x - kHotX + column) * repeat + copy;
         if (x >= 0 && x < width) {
           out[y * pitch + x] = mark == '#' ? kOutline : kBody;
         }

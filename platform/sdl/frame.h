@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/screen.h"
+#include "platform/view/view_mapping.h"
 
 namespace kelmor::platform::sdl {
 
@@ -29,11 +30,16 @@ CursorSpot CursorSpotFor(const PointerState& pointer);
 // Writes the screen's pixels_width() x 200 pixels to `out`, `pitch` pixels
 // a row.
 void ConvertFrame(const Screen& screen, std::uint32_t* out, int pitch);
+// The same for rows [first, last) only.
+void ConvertRows(const Screen& screen, std::uint32_t* out, int pitch, int first,
+                 int last);
 
 // Draws the arrow with its tip on `spot` into a frame `width` pixels wide
 // (320, or 640 for the text screen, where each arrow pixel is two wide),
 // clipped to the frame.
 void DrawCursor(std::uint32_t* out, int pitch, int width, CursorSpot spot);
+// The rectangle of such a frame that DrawCursor covers, clipped.
+view::ViewRect CursorRect(int width, CursorSpot spot);
 
 // An RGB image (3 bytes a pixel) of `width` x `height`.
 struct RgbImage {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/keys.h"
-#include "platform/script/script_keys.h"
+#include "platform/replay/script_keys.h"
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -80,13 +80,13 @@ std::optional<std::string> KeyCodeForKey(SDL_Keycode key, Uint16 modifiers) {
 std::vector<std::string> KeyCodesForText(std::string_view utf8) {
   std::vector<std::string> codes;
   while (!utf8.empty()) {
-    std::optional<char32_t> character = script::TakeUtf8(utf8);
+    std::optional<char32_t> character = replay::TakeUtf8(utf8);
     if (!character) {
       utf8.remove_prefix(1);  // a malformed byte types nothing
       continue;
     }
     if (*character == '\t') continue;  // Tab comes as a key event
-    if (auto code = script::KeyCodeForCharacter(*character)) {
+    if (auto code = replay::KeyCodeForCharacter(*character)) {
       codes.push_back(*code);
     }
   }

@@ -1,6 +1,8 @@
 // The program's view of the pointer.
 #include "platform/sdl/pointer_tracker.h"
 
+#include <algorithm>
+
 namespace kelmor::platform::sdl {
 namespace {
 
@@ -23,18 +25,22 @@ void PointerTracker::Button(int bit, bool down, double ms) {
 }
 
 void PointerTracker::Update(double ms) {
-  while (!held_.empty()) {
-    const Event& next = held_.front();
-    const int released = state_.buttons & ~next.buttons;
-    for (int bit = 1; bit <= 4; bit <<= 1) {
-      if ((released & bit) && ms < pressed_at_[Index(bit)] + kShortestPress) {
-        return;
-      }
-    }
-    const Event event = next;
+  while (!held_.empty() && ms >= due()) {
+    const Event event = held_.front();
     held_.pop_front();
     Apply(event, ms);
   }
+}
+
+double PointerTracker::due() const {
+  double due = released_at_ + kShortestPress;
+  const int released = state_.buttons & ~held_.front().buttons;
+  for (int bit = 1; bit <= 4; bit <<= 1) {
+    if (released & bit) {
+      due = std::max(due, pressed_at_[Index(bit)] + kShortestPress);
+    }
+  }
+  return due;
 }
 
 void PointerTracker::Apply(const Event& event, double ms) {
@@ -45,6 +51,7 @@ void PointerTracker::Apply(const Event& event, double ms) {
       pressed_at_[Index(bit)] = ms;
     }
   }
+  if (before.buttons & ~state_.buttons) released_at_ = ms;
   if (listener_ && (state_.x != before.x || state_.y != before.y ||
                     state_.buttons != before.buttons)) {
     listener_(ms, before, state_);

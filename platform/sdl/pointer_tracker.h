@@ -1,6 +1,7 @@
 // The pointer as the program sees it: window events applied in order, except
 // that a button released very soon after its press stays down a little
-// longer (and what follows waits behind it), so that a press is never
+// longer, and that after a release the pointer stays put a little while, with
+// what follows waiting behind, so that neither a press nor a release is
 // missed between two status requests. Plain logic, no window system.
 #pragma once
 
@@ -11,7 +12,8 @@
 
 namespace kelmor::platform::sdl {
 
-// The shortest time a press is reported, in milliseconds.
+// The shortest time a press is reported, and the time the pointer stays put
+// after a release, in milliseconds.
 inline constexpr double kShortestPress = 30;
 
 class PointerTracker {
@@ -39,11 +41,14 @@ class PointerTracker {
     int y = 0;
     int buttons = 0;
   };
+  // While holding(): the time at which the first held-back event is due.
+  double due() const;
   void Apply(const Event& event, double ms);
 
   PointerState state_;
   std::deque<Event> held_;  // full states to show, in order
   double pressed_at_[3] = {};
+  double released_at_ = -kShortestPress;
   Listener listener_;
 };
 

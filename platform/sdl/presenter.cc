@@ -1,6 +1,7 @@
-// Frame presentation through the SDL renderer.
+// Frame presentation to the window's surface or through an SDL renderer.
 #include "platform/sdl/presenter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -9,18 +10,30 @@ namespace {
 
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGB888;
 
-bool IsSoftware(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  return SDL_GetRendererInfo(renderer, &info) == 0 &&
-         (info.flags & SDL_RENDERER_SOFTWARE);
+bool Empty(const view::ViewRect& rect) {
+  return rect.width <= 0 || rect.height <= 0;
+}
+
+// Black around the picture.
+void FillBorder(SDL_Surface* surface, const view::ViewRect& view) {
+  const int right = view.x + view.width;
+  const int bottom = view.y + view.height;
+  const SDL_Rect border[] = {{0, 0, surface->w, view.y},
+                             {0, bottom, surface->w, surface->h - bottom},
+                             {0, view.y, view.x, view.height},
+                             {right, view.y, surface->w - right, view.height}};
+  for (const SDL_Rect& rect : border) {
+    if (rect.w > 0 && rect.h > 0) {
+      SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+  }
 }
 
 }  // namespace
 
-Presenter::Presenter(SDL_Renderer* renderer, bool four_by_three)
-    : renderer_(renderer),
-      four_by_three_(four_by_three),
-      software_(IsSoftware(renderer)) {}
+Presenter::Presenter(SDL_Window* window, SDL_Renderer* renderer,
+                     bool four_by_three)
+    : window_(window), renderer_(renderer), four_by_three_(four_by_three) {}
 
 bool Presenter::Outstanding(const Screen& screen,
                             std::optional<CursorSpot> cursor) const {
@@ -29,7 +42,24 @@ bool Presenter::Outstanding(const Screen& screen,
                      screen.pixel_width() * kScreenHeight) != 0;
 }
 
+std::pair<int, int> Presenter::ChangedRows(const Screen& screen) const {
+  const int width = screen.pixel_width();
+  int first = 0;
+  int last = kScreenHeight;
+  auto same = [&](int y) {
+    return std::memcmp(screen.pixels() + y * width, shown_.pixels() + y * width,
+                       width) == 0;
+  };
+  while (first < last && same(first)) ++first;
+  while (last > first && same(last - 1)) --last;
+  return {first, last};
+}
+
 void Presenter::Show(const Screen& screen, std::optional<CursorSpot> cursor) {
+  const bool whole = stale_ || screen.mode != shown_.mode;
+  const std::pair<int, int> rows =
+      whole ? std::pair{0, kScreenHeight} : ChangedRows(screen);
+  const std::optional<CursorSpot> was = shown_cursor_;
   shown_.mode = screen.mode;
   if (screen.mode == ScreenMode::kGraphics) {
     shown_.graphics = screen.graphics;
@@ -38,7 +68,102 @@ void Presenter::Show(const Screen& screen, std::optional<CursorSpot> cursor) {
   }
   shown_cursor_ = cursor;
   stale_ = false;
-  Draw(cursor);
+  if (renderer_) {
+    ShowOnGpu(cursor);
+  } else {
+    ShowOnSurface(rows, whole, was, cursor);
+  }
+}
+
+void Presenter::ShowOnSurface(std::pair<int, int> rows, bool whole,
+                              std::optional<CursorSpot> was,
+                              std::optional<CursorSpot> cursor) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const view::ViewRect view =
+      view::FitPicture(surface->w, surface->h, four_by_three_);
+  const int width = shown_.pixel_width();
+  if (!enlarger_ ||
+      !enlarger_->Fits(width, kScreenHeight, view.width, view.height)) {
+    enlarger_.emplace(width, kScreenHeight, view.width, view.height);
+    whole = true;
+  }
+  if (static_cast<int>(frame_.size()) != width * kScreenHeight) {
+    frame_.assign(width * kScreenHeight, 0);
+    whole = true;
+  }
+  std::vector<view::ViewRect> parts;
+  if (whole) {
+    ConvertFrame(shown_, frame_.data(), width);
+    parts.push_back({0, 0, width, kScreenHeight});
+  } else {
+    if (rows.first < rows.second) {
+      ConvertRows(shown_, frame_.data(), width, rows.first, rows.second);
+      parts.push_back({0, rows.first, width, rows.second - rows.first});
+    }
+    if (was) {
+      const view::ViewRect old = CursorRect(width, *was);
+      ConvertRows(shown_, frame_.data(), width, old.y, old.y + old.height);
+      parts.push_back(old);
+    }
+  }
+  if (cursor) {
+    DrawCursor(frame_.data(), width, width, *cursor);
+    parts.push_back(CursorRect(width, *cursor));
+  }
+  PushParts(surface, view, parts, whole);
+}
+
+// Enlarges the changed parts of the frame into the view and puts them on
+// the display: straight into a 32-bit RGB surface, else through `picture_`.
+void Presenter::PushParts(SDL_Surface* surface, const view::ViewRect& view,
+                          const std::vector<view::ViewRect>& parts,
+                          bool whole) {
+  const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                      surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  std::uint32_t* out = nullptr;
+  int pitch = view.width;
+  if (direct) {
+    pitch = surface->pitch / 4;
+    out =
+        static_cast<std::uint32_t*>(surface->pixels) + view.y * pitch + view.x;
+  } else {
+    picture_.resize(view.width * view.height);
+    out = picture_.data();
+  }
+  std::vector<SDL_Rect> rects;
+  for (const view::ViewRect& part : parts) {
+    if (Empty(part)) continue;
+    const view::ViewRect done = enlarger_->EnlargePart(
+        frame_.data(), shown_.pixel_width(), out, pitch, part);
+    if (!Empty(done)) {
+      rects.push_back(
+          {view.x + done.x, view.y + done.y, done.width, done.height});
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!direct) {
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> source(
+        SDL_CreateRGBSurfaceWithFormatFrom(picture_.data(), view.width,
+                                           view.height, 32, view.width * 4,
+                                           kFormat));
+    if (!source) return;
+    for (SDL_Rect& rect : rects) {
+      SDL_Rect from{rect.x - view.x, rect.y - view.y, rect.w, rect.h};
+      SDL_BlitSurface(source.get(), &from, surface, &rect);
+    }
+  }
+  int area = 0;
+  for (const SDL_Rect& rect : rects) area += rect.w * rect.h;
+  if (whole) FillBorder(surface, view);
+  // The X server puts a whole window faster than a large part of one.
+  if (whole || area > surface->w * surface->h / 2) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(),
+                                 static_cast<int>(rects.size()));
+  }
 }
 
 SDL_Texture* Presenter::Sized(SizedTexture& kept, int width, int height,
@@ -57,41 +182,17 @@ SDL_Texture* Presenter::Sized(SizedTexture& kept, int width, int height,
   return kept.texture.get();
 }
 
-void Presenter::Draw(std::optional<CursorSpot> cursor) {
+void Presenter::ShowOnGpu(std::optional<CursorSpot> cursor) {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const view::ViewRect view = view::FitPicture(width, height, four_by_three_);
-  SDL_Texture* picture =
-      software_ ? EnlargeOnCpu(view, cursor) : EnlargeOnGpu(view, cursor);
-  FillBorder(width, height, view);
+  SDL_Texture* picture = EnlargeOnGpu(view, cursor);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
   const SDL_Rect target{view.x, view.y, view.width, view.height};
   if (picture) SDL_RenderCopy(renderer_, picture, nullptr, &target);
   SDL_RenderPresent(renderer_);
-}
-
-SDL_Texture* Presenter::EnlargeOnCpu(const view::ViewRect& view,
-                                     std::optional<CursorSpot> cursor) {
-  const int width = shown_.pixel_width();
-  frame_.resize(width * kScreenHeight);
-  ConvertFrame(shown_, frame_.data(), width);
-  if (cursor) DrawCursor(frame_.data(), width, width, *cursor);
-  if (!enlarger_ ||
-      !enlarger_->Fits(width, kScreenHeight, view.width, view.height)) {
-    enlarger_.emplace(width, kScreenHeight, view.width, view.height);
-  }
-  SDL_Texture* picture =
-      Sized(picture_, view.width, view.height, SDL_TEXTUREACCESS_STREAMING,
-            SDL_ScaleModeNearest);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!picture || SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) {
-    return nullptr;
-  }
-  enlarger_->Enlarge(frame_.data(), width, static_cast<std::uint32_t*>(pixels),
-                     pitch / 4);
-  SDL_UnlockTexture(picture);
-  return picture;
 }
 
 SDL_Texture* Presenter::EnlargeOnGpu(const view::ViewRect& view,
@@ -124,25 +225,6 @@ SDL_Texture* Presenter::EnlargeOnGpu(const view::ViewRect& view,
   SDL_RenderCopy(renderer_, source, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   return enlarged;
-}
-
-// Black around the picture: the whole window on the GPU, only the border
-// with the software renderer (the picture covers the rest).
-void Presenter::FillBorder(int width, int height, const view::ViewRect& view) {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (!software_) {
-    SDL_RenderClear(renderer_);
-    return;
-  }
-  const int right = view.x + view.width;
-  const int bottom = view.y + view.height;
-  const SDL_Rect border[] = {{0, 0, width, view.y},
-                             {0, bottom, width, height - bottom},
-                             {0, view.y, view.x, view.height},
-                             {right, view.y, width - right, view.height}};
-  for (const SDL_Rect& rect : border) {
-    if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(renderer_, &rect);
-  }
 }
 
 }  // namespace kelmor::platform::sdl

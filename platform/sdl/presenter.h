@@ -1,7 +1,9 @@
 // Puts frames in the window: the screen's pixels with the arrow over them,
 // enlarged with sharp pixel edges, scaled smoothly to the picture's place and
-// letterboxed in black. With the software renderer the enlargement is done
-// in one pass on the CPU; other renderers do it on the GPU.
+// letterboxed in black. Without a GPU renderer the enlargement is done on
+// the CPU straight into the window's surface, again only where the screen or
+// the arrow changed, and only those rectangles are pushed to the display; a
+// GPU renderer does it on the GPU.
 #pragma once
 
 #include <SDL.h>
@@ -19,7 +21,8 @@ namespace kelmor::platform::sdl {
 
 class Presenter {
  public:
-  Presenter(SDL_Renderer* renderer, bool four_by_three);
+  // `renderer` null: frames go to the window's surface.
+  Presenter(SDL_Window* window, SDL_Renderer* renderer, bool four_by_three);
 
   // Shows the screen now, with the arrow at `cursor` unless there is none.
   void Show(const Screen& screen, std::optional<CursorSpot> cursor);
@@ -42,23 +45,31 @@ class Presenter {
     int width = 0;
     int height = 0;
   };
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
 
-  void Draw(std::optional<CursorSpot> cursor);
-  SDL_Texture* EnlargeOnCpu(const view::ViewRect& view,
-                            std::optional<CursorSpot> cursor);
+  // The rows [first, last) of `screen` that differ from what was shown.
+  std::pair<int, int> ChangedRows(const Screen& screen) const;
+  void ShowOnSurface(std::pair<int, int> rows, bool whole,
+                     std::optional<CursorSpot> was,
+                     std::optional<CursorSpot> cursor);
+  void PushParts(SDL_Surface* surface, const view::ViewRect& view,
+                 const std::vector<view::ViewRect>& parts, bool whole);
+  void ShowOnGpu(std::optional<CursorSpot> cursor);
   SDL_Texture* EnlargeOnGpu(const view::ViewRect& view,
                             std::optional<CursorSpot> cursor);
-  void FillBorder(int width, int height, const view::ViewRect& view);
   SDL_Texture* Sized(SizedTexture& kept, int width, int height, int access,
                      SDL_ScaleMode scale_mode);
 
+  SDL_Window* window_;
   SDL_Renderer* renderer_;
   bool four_by_three_;
-  bool software_;
-  SizedTexture source_;    // the screen's own pixels (GPU)
-  SizedTexture enlarged_;  // whole-factor enlargement (GPU)
-  SizedTexture picture_;   // the finished picture (CPU)
-  std::vector<std::uint32_t> frame_;
+  SizedTexture source_;                 // the screen's own pixels (GPU)
+  SizedTexture enlarged_;               // whole-factor enlargement (GPU)
+  std::vector<std::uint32_t> frame_;    // the screen with the arrow (CPU)
+  std::vector<std::uint32_t> picture_;  // the view, when the surface is not
+                                        // 32-bit RGB (CPU)
   std::optional<view::Enlarger> enlarger_;
   Screen shown_;
   std::optional<CursorSpot> shown_cursor_;

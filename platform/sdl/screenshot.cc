@@ -27,8 +27,10 @@ ScreenshotFiles NextScreenshotFiles(const std::filesystem::path& directory) {
 
 void WriteScreenshots(const Screen& screen, bool four_by_three,
                       const ScreenshotFiles& files) {
-  WriteIndexedPng(files.indexed, screen.pixel_width(), kScreenHeight,
-                  screen.pixels(), DefaultPalette());
+  WriteIndexedPng(
+      files.indexed, screen.pixel_width(), kScreenHeight, screen.pixels(),
+      DefaultPalette(),
+      four_by_three ? FourByThreeAspect(screen.pixel_width()) : PixelAspect{});
   const view::ViewRect size = view::WindowForScale(4, four_by_three);
   const RgbImage image = ScaleScreen(screen, size.width, size.height);
   WriteRgbPng(files.scaled, image.width, image.height, image.rgb.data());

@@ -18,7 +18,8 @@ struct ScreenshotFiles {
 ScreenshotFiles NextScreenshotFiles(const std::filesystem::path& directory);
 
 // Writes both files: 320 x 200 (640 x 200 for the text screen) with the
-// display palette, and 1280 x 960 (1280 x 800 with square pixels). Throws
+// display palette and, for the 4:3 picture, the pixel shape in a pHYs
+// chunk; and 1280 x 960 (1280 x 800 with square pixels). Throws
 // std::runtime_error when a file cannot be written.
 void WriteScreenshots(const Screen& screen, bool four_by_three,
                       const ScreenshotFiles& files);

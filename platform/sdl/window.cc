@@ -2,10 +2,12 @@
 #include "platform/sdl/window.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/sdl/window_icon.h"
 #include "platform/view/view_mapping.h"
 
 namespace kelmor::platform::sdl {
@@ -13,7 +15,8 @@ namespace {
 
 constexpr int kLargestDefaultScale = 4;
 
-[[noreturn]] void Fail(const std::string& what) {
+// There is no display to open a window on.
+[[noreturn]] void FailNoDisplay(const std::string& what) {
   throw std::runtime_error(what +
                            "; kelmor --replay SCRIPT runs without a display");
 }
@@ -27,26 +30,45 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // The software renderer would otherwise hand its frames to software
-  // OpenGL, at ten times the cost.
-  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (driver && std::string_view(driver) == "software") {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
+  // The window's surface would otherwise be handed to software OpenGL, at
+  // ten times the cost.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-// The largest scale whose window fits the usable part of the display, with
-// room left for the window's frame.
-int DefaultScale(bool four_by_three) {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
-  for (int scale = kLargestDefaultScale; scale > 1; --scale) {
+// SDL_RENDER_DRIVER=software asks for frames drawn on the CPU.
+bool SoftwareWanted() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return driver && std::string_view(driver) == "software";
+}
+
+// The largest scale up to `limit` whose window fits `width` x `height`, at
+// least 1.
+int LargestScaleWithin(int width, int height, bool four_by_three, int limit) {
+  for (int scale = limit; scale > 1; --scale) {
     const view::ViewRect size = view::WindowForScale(scale, four_by_three);
-    if (size.width <= usable.w * 9 / 10 && size.height <= usable.h * 9 / 10) {
-      return scale;
-    }
+    if (size.width <= width && size.height <= height) return scale;
   }
   return 1;
+}
+
+// The scale asked for, reduced with a note when the window would not fit the
+// display; without one, the largest up to 4 that fits with room left for
+// the window's frame.
+int ChooseScale(int asked, bool four_by_three) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    return asked > 0 ? asked : 2;
+  }
+  if (asked <= 0) {
+    return LargestScaleWithin(usable.w * 9 / 10, usable.h * 9 / 10,
+                              four_by_three, kLargestDefaultScale);
+  }
+  const int fits = LargestScaleWithin(usable.w, usable.h, four_by_three, asked);
+  if (fits < asked) {
+    std::cerr << "kelmor: --scale " << asked << " does not fit the " << usable.w
+              << "x" << usable.h << " display; using --scale " << fits << "\n";
+  }
+  return fits;
 }
 
 // SDL settles for drivers that show nothing when no display works.
@@ -65,43 +87,48 @@ Window::Window(const DesktopOptions& options) {
   // error) and then settle for a driver that shows nothing.
   if (Environment("SDL_VIDEODRIVER").empty()) {
     if (x_display.empty() && !wayland) {
-      Fail("no display to open the window on (DISPLAY is not set)");
+      FailNoDisplay("no display to open the window on (DISPLAY is not set)");
     }
     if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
   SetHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    Fail("cannot open the window on display " +
-         (x_display.empty() ? std::string("(Wayland)") : x_display) + " (" +
-         SDL_GetError() + ")");
+    FailNoDisplay("cannot open the window on display " +
+                  (x_display.empty() ? std::string("(Wayland)") : x_display) +
+                  " (" + SDL_GetError() + ")");
   }
   if (Environment("SDL_VIDEODRIVER").empty() && !ShowsSomething()) {
     SDL_Quit();
-    Fail(
+    FailNoDisplay(
         "cannot open the window: SDL found no display, only a driver that "
         "shows nothing");
   }
   const bool four_by_three = !options.square_pixels;
-  const int scale =
-      options.scale > 0 ? options.scale : DefaultScale(four_by_three);
-  const view::ViewRect size = view::WindowForScale(scale, four_by_three);
-  window_ =
-      SDL_CreateWindow("KELMOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       size.width, size.height, SDL_WINDOW_RESIZABLE);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) {
+  const view::ViewRect size = view::WindowForScale(
+      ChooseScale(options.scale, four_by_three), four_by_three);
+  window_ = SDL_CreateWindow(
+      "KELMOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+      size.height,
+      SDL_WINDOW_RESIZABLE |
+          (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  // Without a GPU renderer the frames go to the window's own surface.
+  if (window_ && !SoftwareWanted()) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  }
+  if (!renderer_ && (!window_ || !SDL_GetWindowSurface(window_))) {
     const std::string error = SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
-    Fail("cannot open the window (" + error + ")");
+    throw std::runtime_error("cannot open the window: " + error);
   }
   SDL_SetWindowMinimumSize(window_, 80, 50);
+  SetWindowIcon(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
 }
 
 Window::~Window() {
-  SDL_DestroyRenderer(renderer_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }

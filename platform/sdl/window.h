@@ -17,6 +17,7 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   SDL_Window* window() const { return window_; }
+  // Null when frames go to the window's surface.
   SDL_Renderer* renderer() const { return renderer_; }
   // Milliseconds between two refreshes of the display the window is on.
   double RefreshInterval() const;

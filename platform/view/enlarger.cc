@@ -11,13 +11,28 @@ namespace kelmor::platform::view {
 namespace {
 
 // Blends two pixels, `weight` 256ths of the way from a to b.
-std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
+std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   const std::uint32_t keep = 256 - weight;
   const std::uint32_t red_blue =
       ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
   const std::uint32_t green =
       ((a & 0xFF00) * keep + (b & 0xFF00) * weight) >> 8;
   return 0xFF000000u | (red_blue & 0xFF00FF) | (green & 0xFF00);
+}
+
+// One blended row: `weight` 256ths of the way from `first` to `second`,
+// byte by byte (the channels and the opaque alpha alike) in 16-bit
+// arithmetic, which vectorises well.
+void BlendRow(const std::uint32_t* first, const std::uint32_t* second,
+              std::uint32_t* out, int width, std::uint32_t weight) {
+  const auto* a = reinterpret_cast<const std::uint8_t*>(first);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(second);
+  auto* target = reinterpret_cast<std::uint8_t*>(out);
+  const auto keep = static_cast<std::uint16_t>(256 - weight);
+  const auto gain = static_cast<std::uint16_t>(weight);
+  for (int i = 0; i < width * 4; ++i) {
+    target[i] = static_cast<std::uint8_t>((a[i] * keep + b[i] * gain) >> 8);
+  }
 }
 
 }  // namespace
@@ -43,33 +58,67 @@ Enlarger::Enlarger(int in_width, int in_height, int out_width, int out_height)
       in_height_(in_height),
       columns_(Taps(in_width, out_width)),
       rows_(Taps(in_height, out_height)),
-      widened_(static_cast<std::size_t>(in_height) * out_width) {}
+      widened_(static_cast<std::size_t>(in_height) * out_width) {
+  for (int x = 0; x < out_width; ++x) {
+    column_first_.push_back(columns_[x].first);
+    if (columns_[x].weight != 0) blended_columns_.push_back(x);
+  }
+}
+
+std::pair<int, int> Enlarger::Touched(const std::vector<Tap>& taps, int from,
+                                      int to) {
+  // Both taps grow with the output index.
+  const auto first =
+      std::partition_point(taps.begin(), taps.end(),
+                           [&](const Tap& tap) { return tap.second < from; });
+  const auto last = std::partition_point(
+      first, taps.end(), [&](const Tap& tap) { return tap.first < to; });
+  return {static_cast<int>(first - taps.begin()),
+          static_cast<int>(last - taps.begin())};
+}
 
 void Enlarger::Enlarge(const std::uint32_t* in, int in_pitch,
                        std::uint32_t* out, int out_pitch) {
+  EnlargePart(in, in_pitch, out, out_pitch, {0, 0, in_width_, in_height_});
+}
+
+ViewRect Enlarger::EnlargePart(const std::uint32_t* in, int in_pitch,
+                               std::uint32_t* out, int out_pitch,
+                               const ViewRect& changed) {
+  const int from_x = std::max(changed.x, 0);
+  const int to_x = std::min(changed.x + changed.width, in_width_);
+  const int from_y = std::max(changed.y, 0);
+  const int to_y = std::min(changed.y + changed.height, in_height_);
+  if (from_x >= to_x || from_y >= to_y) return {};
+  const auto [left, right] = Touched(columns_, from_x, to_x);
+  const auto [top, bottom] = Touched(rows_, from_y, to_y);
   const int out_width = static_cast<int>(columns_.size());
-  for (int y = 0; y < in_height_; ++y) {
+  const auto blended_from =
+      std::lower_bound(blended_columns_.begin(), blended_columns_.end(), left);
+  const auto blended_to =
+      std::lower_bound(blended_from, blended_columns_.end(), right);
+  for (int y = from_y; y < to_y; ++y) {
     const std::uint32_t* row = in + y * in_pitch;
     std::uint32_t* widened = &widened_[y * out_width];
-    for (int x = 0; x < out_width; ++x) {
-      const Tap& tap = columns_[x];
-      widened[x] = tap.weight == 0
-                       ? row[tap.first]
-                       : Blend(row[tap.first], row[tap.second], tap.weight);
+    for (int x = left; x < right; ++x) widened[x] = row[column_first_[x]];
+    for (auto x = blended_from; x != blended_to; ++x) {
+      const Tap& tap = columns_[*x];
+      widened[*x] = Blend(row[tap.first], row[tap.second], tap.weight);
     }
   }
-  for (const Tap& tap : rows_) {
-    const std::uint32_t* first = &widened_[tap.first * out_width];
+  const int width = right - left;
+  for (int y = top; y < bottom; ++y) {
+    const Tap& tap = rows_[y];
+    const std::uint32_t* first = &widened_[tap.first * out_width + left];
+    std::uint32_t* target = out + y * out_pitch + left;
     if (tap.weight == 0) {
-      std::memcpy(out, first, out_width * sizeof *out);
+      std::memcpy(target, first, width * sizeof *target);
     } else {
-      const std::uint32_t* second = &widened_[tap.second * out_width];
-      for (int x = 0; x < out_width; ++x) {
-        out[x] = Blend(first[x], second[x], tap.weight);
-      }
+      BlendRow(first, &widened_[tap.second * out_width + left], target, width,
+               tap.weight);
     }
-    out += out_pitch;
   }
+  return {left, top, width, bottom - top};
 }
 
 }  // namespace kelmor::platform::view

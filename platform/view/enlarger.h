@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "platform/view/view_mapping.h"
 
 namespace kelmor::platform::view {
 
@@ -17,6 +20,14 @@ class Enlarger {
   // a row.
   void Enlarge(const std::uint32_t* in, int in_pitch, std::uint32_t* out,
                int out_pitch);
+
+  // Enlarges again only what input rectangle `changed` (input pixels) takes
+  // part in, and returns that output rectangle (empty when `changed` is).
+  // The rest of `out` must hold this enlarger's earlier output of the same
+  // input outside `changed`.
+  ViewRect EnlargePart(const std::uint32_t* in, int in_pitch,
+                       std::uint32_t* out, int out_pitch,
+                       const ViewRect& changed);
 
   bool Fits(int in_width, int in_height, int out_width, int out_height) const {
     return in_width == in_width_ && in_height == in_height_ &&
@@ -33,11 +44,18 @@ class Enlarger {
     int weight;
   };
   static std::vector<Tap> Taps(int in, int out);
+  // The outputs [first, last) whose taps touch inputs [from, to).
+  static std::pair<int, int> Touched(const std::vector<Tap>& taps, int from,
+                                     int to);
 
   int in_width_;
   int in_height_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
+  // The columns' first pixels apart, and the columns that blend, so that a
+  // row is widened in one plain copy and a short pass of blends.
+  std::vector<int> column_first_;
+  std::vector<int> blended_columns_;
   std::vector<std::uint32_t> widened_;  // each input row at the output width
 };
 

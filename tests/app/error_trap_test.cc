@@ -22,8 +22,8 @@ struct TrapOutcome {
 // loop runs it, on the events of `script`.
 struct Running {
   explicit Running(std::string_view script)
-      : host(std::get<std::vector<platform::script::Event>>(
-            platform::script::ParseScript(script))),
+      : host(std::get<std::vector<platform::replay::Event>>(
+            platform::replay::ParseScript(script))),
         program(host, {}) {
     host.Attach(program);
     program.display.SetGraphicsScreen();

@@ -76,6 +76,10 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
       {{"--square-pixels", "--square-pixels"}, "--square-pixels given twice"},
       {{"--square-pixels=yes"}, "--square-pixels takes no value"},
       {{"--help=me"}, "--help takes no value"},
+      {{"--version=1"}, "--version takes no value"},
+      {{"--fullscreen", "--fullscreen"}, "--fullscreen given twice"},
+      {{"--replay", "a", "--fullscreen"},
+       "--fullscreen cannot be combined with --replay (no window)"},
       {{"run.txt"}, "unexpected argument 'run.txt'"},
       {{"--replay", "a", "b"}, "unexpected argument 'b'"},
       {{"--replay", "a", "--record", "b"},
@@ -97,12 +101,23 @@ TEST(OptionsTest, HelpWinsWhenItComesBeforeAnyMistake) {
   EXPECT_EQ(Parse({"--scale", "2", "--help", "--bogus"}).action,
             Options::Action::kHelp);
   EXPECT_EQ(Parse({"--bogus", "--help"}).action, Options::Action::kUsageError);
+  EXPECT_EQ(Parse({"--version"}).action, Options::Action::kVersion);
+  EXPECT_EQ(Parse({"--scale", "2", "--version", "--bogus"}).action,
+            Options::Action::kVersion);
+}
+
+TEST(OptionsTest, FullscreenIsAWindowOption) {
+  const Options options = Parse({"--fullscreen", "--scale", "2"});
+  ASSERT_EQ(options.action, Options::Action::kRun) << options.error;
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_FALSE(options.square_pixels);
 }
 
 TEST(OptionsTest, HelpNamesEveryOption) {
   const std::string help = HelpText();
-  for (const char* option : {"--replay SCRIPT", "--record FILE",
-                             "--square-pixels", "--scale N", "--help"}) {
+  for (const char* option :
+       {"--replay SCRIPT", "--record FILE", "--square-pixels", "--fullscreen",
+        "--scale N", "--help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(UsageLine().find(option), std::string::npos) << option;
   }

@@ -19,7 +19,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/host.h"
-#include "platform/script/script.h"
+#include "platform/replay/script.h"
 #include "platform/script/script_host.h"
 #include "storage/picture_file.h"
 
@@ -94,13 +94,13 @@ class Session {
     for (const std::string& name : options.directories) {
       fs::create_directory(name);
     }
-    auto parsed = platform::script::ParseScript(script);
-    if (auto* error = std::get_if<platform::script::ParseError>(&parsed)) {
+    auto parsed = platform::replay::ParseScript(script);
+    if (auto* error = std::get_if<platform::replay::ParseError>(&parsed)) {
       ADD_FAILURE() << "script line " << error->line << ": " << error->message;
       return;
     }
     host_ = std::make_unique<platform::script::ScriptHost>(
-        std::get<std::vector<platform::script::Event>>(std::move(parsed)));
+        std::get<std::vector<platform::replay::Event>>(std::move(parsed)));
     program_ = std::make_unique<Program>(*host_, std::vector<fs::path>{});
     host_->Attach(*program_);
     try {

@@ -40,8 +40,8 @@ struct Walk {
 };
 
 Walk WalkOn(const std::string& script) {
-  auto events = std::get<std::vector<platform::script::Event>>(
-      platform::script::ParseScript(script));
+  auto events = std::get<std::vector<platform::replay::Event>>(
+      platform::replay::ParseScript(script));
   platform::script::ScriptHost host(std::move(events));
   Program program(host, {});
   host.Attach(program);

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The program in a real window on a virtual X display, driven through XTEST
 # as a user would: a key at the welcome text, a colour from the strip, a
-# pencil stroke, the quit cell. Checks the exit status, the undo picture, a
-# screenshot of the window, the session recording (replayed headless), the
-# end on Ctrl+C and the message without a display.
+# pencil stroke, a page turn, fast strokes, a screenshot, the quit cell.
+# Checks the exit status, the undo picture, a screenshot of the window, the
+# session recording (replayed headless to the same undo picture and final
+# picture, byte for byte), the end on Ctrl+C and the message without a
+# display.
 # Usage: window.sh KELMOR_BINARY SOURCE_DIR. Exit 77 when the tools are
 # missing.
 set -euo pipefail
 [[ -n ${KELMOR_E2E_TRACE:-} ]] && set -x
 
 kelmor=$(realpath "$1")
-for tool in xvfb-run xauth xdotool import convert od; do
+for tool in xvfb-run xauth xdotool xprop import convert od; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 if [[ -z ${KELMOR_E2E_ON_XVFB:-} ]]; then
@@ -79,6 +81,13 @@ move_to() {
   point "$1" "$2"
   xdotool mousemove "$px" "$py"
 }
+# A click once the program has seen the pointer arrive: a press that comes
+# with the move may be taken by a test that read the old position.
+click_at() {
+  move_to "$1" "$2"
+  sleep 0.1
+  xdotool click 1
+}
 
 window_lit() {
   shot
@@ -106,6 +115,31 @@ env -u DISPLAY "$kelmor" >/dev/null 2>"$work/nodisplay.txt" || status=$?
 (($(wc -l <"$work/nodisplay.txt") == 1)) && grep -q -- '--replay' \
   "$work/nodisplay.txt" || fail "message without a display: $(cat "$work/nodisplay.txt")"
 
+# --- The first run: the version, a scale too large, the icon. ------------
+[[ $("$kelmor" --version) =~ ^kelmor\ [0-9] ]] || fail "--version: $("$kelmor" --version)"
+# Starts a window with OPTIONS, waits for it, reads its geometry, ends it.
+window_with() {
+  "$kelmor" "$@" >/dev/null 2>"$work/first-run.txt" &
+  pid=$!
+  wait_until find_window
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+}
+end_window() {
+  kill "$pid"
+  wait "$pid" || true
+  pid=
+}
+window_with --scale 30
+end_window
+grep -q -- '--scale 30 does not fit' "$work/first-run.txt" ||
+  fail "no note on a scale too large: $(cat "$work/first-run.txt")"
+((WIDTH <= 1280 && HEIGHT <= 1024)) || fail "--scale 30 opened ${WIDTH}x${HEIGHT}"
+# (Fullscreen needs a window manager, which the virtual display lacks.)
+window_with --fullscreen --scale 1
+has_icon() { [[ $(xprop -id "$win" _NET_WM_ICON) == *"Icon (32 x 32)"* ]]; }
+wait_until has_icon
+end_window
+
 # --- A session: key, colour, stroke, quit. --------------------------------
 strip=$(dirname "$kelmor")/DEFAULT0.PAL
 [[ -f $strip ]] || fail "no $strip"
@@ -127,8 +161,7 @@ strip_width=$(($(byte_at "$strip" 7) + 256 * $(byte_at "$strip" 8)))
 strip_width=$((strip_width / 8))
 colour=$(byte_at "$strip" $((11 + (172 - 144) * strip_width + 145 - 50)))
 ((colour != 0)) || fail "the swatch at (145, 172) is colour 0"
-move_to 145 172
-xdotool click 1
+click_at 145 172
 
 # The stroke: one sample a point along row 60. Each point is checked on the
 # screen once the pointer has moved on (the arrow covers the current one).
@@ -162,8 +195,31 @@ for x in "${xs[@]}"; do
 done
 [[ $(pixel_of_last_shot 90 70) == "0 0 0" ]] || fail "screenshot: (90, 70) drawn"
 
-move_to 9 9
-xdotool click 1
+cp OOPS.BSV "$work/first-stroke.BSV"
+
+# A page turn, a colour from the new page, and strokes faster than the
+# screen: each xdotool call moves many times without waiting.
+click_at 55 170
+sleep 0.4 # the page turn's pace
+click_at 145 172
+for stroke in 0 1 2; do
+  moves=()
+  for ((i = 0; i < 30; i++)); do
+    point $((70 + 7 * i)) $((20 + 30 * stroke + (i * i) % 23))
+    moves+=(mousemove "$px" "$py")
+  done
+  # The press waits for the pointer to be seen at the start, as a click does.
+  move_to 70 $((20 + 30 * stroke))
+  sleep 0.1
+  xdotool mousedown 1 "${moves[@]}" mouseup 1
+done
+move_to 300 190
+sleep 0.2
+xdotool key ctrl+F5 # the final picture, written at a request
+wait_until test -f kelmor-001.png
+cmp -s OOPS.BSV "$work/first-stroke.BSV" && fail "the fast strokes left no undo picture"
+
+click_at 9 9
 wait_until stopped
 status=0
 wait "$pid" || status=$?
@@ -194,7 +250,9 @@ cd "$work/replay"
 timeout 60 "$kelmor" --replay "$work/session.txt" >/dev/null ||
   fail "the recording does not replay"
 cmp -s OOPS.BSV "$work/session/OOPS.BSV" ||
-  fail "the replayed stroke differs from the recorded one"
+  fail "the replayed strokes differ from the recorded ones"
+cmp -s kelmor-001.png "$work/session/kelmor-001.png" ||
+  fail "the replayed final picture differs from the window's"
 
 # --- Ctrl+C in the terminal ends the program with exit status 0. ----------
 mkdir "$work/interrupt"

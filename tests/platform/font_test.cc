@@ -47,15 +47,27 @@ TEST(Glyphs, CodePageGraphicsComeFromTheFont) {
   EXPECT_NE(GlyphFor(0xE0), GlyphFor('a'));
 }
 
-TEST(Glyphs, CharactersTheFontLacksShowAVisibleBox) {
-  // Cent, yen and right guillemet have no glyph in the font; each shows the
-  // same outline rather than a blank or a wrong character.
-  const Glyph& cent = GlyphFor(0x9B);
-  EXPECT_FALSE(Blank(cent));
-  EXPECT_EQ(GlyphFor(0x9D), cent);
-  EXPECT_EQ(GlyphFor(0xAF), cent);
-  EXPECT_NE(GlyphFor('|'), cent);
-  for (int code = 0x20; code < 0x7F; ++code) EXPECT_NE(GlyphFor(code), cent);
+// Cent, yen and right guillemet, which the main font lacks, come from a
+// second font: every code shows its own glyph, none the box outline that
+// stands in for a missing one.
+TEST(Glyphs, EveryCodeShowsItsOwnGlyph) {
+  const Glyph box = {0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x7E, 0x00};
+  for (int code = 1; code < 256; ++code) {
+    EXPECT_NE(GlyphFor(code), box) << code;
+  }
+  const int extra[] = {0x9B, 0x9D, 0xAF};
+  for (int code : extra) {
+    EXPECT_FALSE(Blank(GlyphFor(code))) << code;
+    for (int other = 0x20; other < 0x7F; ++other) {
+      EXPECT_NE(GlyphFor(code), GlyphFor(other)) << code << " " << other;
+    }
+  }
+  EXPECT_NE(GlyphFor(0x9B), GlyphFor(0x9D));
+  EXPECT_NE(GlyphFor(0x9B), GlyphFor(0xAF));
+  EXPECT_NE(GlyphFor(0x9D), GlyphFor(0xAF));
+  EXPECT_NE(GlyphFor(0xAF), GlyphFor(0xAE));  // the left guillemet
+  EXPECT_NE(GlyphFor(0x9B), GlyphFor('c'));
+  EXPECT_NE(GlyphFor(0x9D), GlyphFor('Y'));
 }
 
 }  // namespace

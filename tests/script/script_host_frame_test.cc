@@ -13,6 +13,10 @@
 namespace kelmor::platform::script {
 namespace {
 
+using replay::Event;
+using replay::ParseResult;
+using replay::ParseScript;
+
 // A screen whose frame is finished or not as the test says; the first text
 // cell tells which moment a dump shows.
 class HalfDrawnSource : public FrameSource {

@@ -15,6 +15,8 @@
 namespace kelmor::platform::script {
 namespace {
 
+using namespace replay;
+
 class FakeSource : public FrameSource {
  public:
   const Screen& screen() const override { return screen_; }
@@ -52,6 +54,11 @@ struct PngContents {
   int color_type = 0;
   std::vector<Rgb> palette;
   std::vector<std::uint8_t> pixels;
+  // The pHYs chunk: pixels per unit across and down, and the unit; 0 0 -1
+  // without one.
+  png_uint_32 across = 0;
+  png_uint_32 down = 0;
+  int unit = -1;
 };
 
 PngContents ReadPng(const std::filesystem::path& path) {
@@ -80,6 +87,7 @@ PngContents ReadPng(const std::filesystem::path& path) {
       out.palette.push_back(
           Rgb{colors[i].red, colors[i].green, colors[i].blue});
     }
+    png_get_pHYs(png, info, &out.across, &out.down, &out.unit);
     png_bytepp rows = png_get_rows(png, info);
     for (int y = 0; y < out.height; ++y) {
       out.pixels.insert(out.pixels.end(), rows[y], rows[y] + out.width);
@@ -221,6 +229,10 @@ TEST_F(ScriptHostTest, SnapWritesTheGraphicsScreenAsAnIndexedPng) {
   EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(),
                          source_.screen_.graphics.begin(),
                          source_.screen_.graphics.end()));
+  // Each pixel 5 wide to 6 tall, as the 4:3 picture shows it.
+  EXPECT_EQ(png.across, 6u);
+  EXPECT_EQ(png.down, 5u);
+  EXPECT_EQ(png.unit, PNG_RESOLUTION_UNKNOWN);
 }
 
 TEST_F(ScriptHostTest, SnapOfTheTextScreenIs640Wide) {
@@ -238,6 +250,8 @@ TEST_F(ScriptHostTest, SnapOfTheTextScreenIs640Wide) {
   EXPECT_EQ(png.pixels[639], 7);
   EXPECT_EQ(png.pixels[640], 0);
   EXPECT_EQ(png.pixels.back(), 200);
+  EXPECT_EQ(png.across, 12u);  // 5 wide to 12 tall
+  EXPECT_EQ(png.down, 5u);
 }
 
 TEST_F(ScriptHostTest, SnapTakesTheScreenAsItIsWhenDue) {

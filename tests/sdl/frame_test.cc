@@ -46,27 +46,54 @@ TEST(ConvertFrame, DisplayPaletteColours) {
   EXPECT_EQ(out[320], 1u);  // the pitch's padding is left alone
 }
 
-TEST(DrawCursor, TipOnTheSpotClippedToTheFrame) {
+// The tip the user sees is the pixel that draws: white, outlined.
+TEST(DrawCursor, WhiteTipOnTheSpotClippedToTheFrame) {
   constexpr int kPitch = 330;
   std::vector<std::uint32_t> frame(kPitch * 200, 7);
-  DrawCursor(frame.data(), kPitch, 320, {318, 195});
-  EXPECT_EQ(frame[195 * kPitch + 318], kOutline);
-  EXPECT_EQ(frame[197 * kPitch + 319], kBody);
+  DrawCursor(frame.data(), kPitch, 320, {318, 188});
+  EXPECT_EQ(frame[188 * kPitch + 318], kBody);
+  EXPECT_EQ(frame[188 * kPitch + 317], kOutline);
+  EXPECT_EQ(frame[187 * kPitch + 318], kOutline);
+  EXPECT_EQ(frame[187 * kPitch + 317], kOutline);
+  EXPECT_EQ(frame[190 * kPitch + 319], kBody);
   for (int y = 0; y < 200; ++y) {
     for (int x = 320; x < kPitch; ++x) ASSERT_EQ(frame[y * kPitch + x], 7u);
   }
-  EXPECT_EQ(frame[194 * kPitch + 318], 7u);
-  EXPECT_EQ(frame[195 * kPitch + 317], 7u);
+  EXPECT_EQ(frame[186 * kPitch + 318], 7u);
+  EXPECT_EQ(frame[188 * kPitch + 316], 7u);
+}
+
+TEST(CursorRect, BoundsWhatDrawCursorDraws) {
+  for (const CursorSpot spot : {CursorSpot{100, 50}, CursorSpot{0, 0},
+                                CursorSpot{318, 195}, CursorSpot{320, 199}}) {
+    for (const int width : {320, 640}) {
+      std::vector<std::uint32_t> frame(width * 200, 7);
+      DrawCursor(frame.data(), width, width, spot);
+      const view::ViewRect rect = CursorRect(width, spot);
+      int drawn = 0;
+      for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < width; ++x) {
+          if (frame[y * width + x] == 7u) continue;
+          ++drawn;
+          ASSERT_TRUE(x >= rect.x && x < rect.x + rect.width && y >= rect.y &&
+                      y < rect.y + rect.height)
+              << spot.x << "," << spot.y << " width " << width;
+        }
+      }
+      EXPECT_EQ(drawn > 0, rect.width > 0) << spot.x << "," << spot.y;
+    }
+  }
 }
 
 TEST(DrawCursor, TwoPixelsWideOnTheTextScreen) {
   std::vector<std::uint32_t> frame(640 * 200, 7);
   DrawCursor(frame.data(), 640, 640, {10, 20});
-  EXPECT_EQ(frame[20 * 640 + 20], kOutline);
-  EXPECT_EQ(frame[20 * 640 + 21], kOutline);
-  EXPECT_EQ(frame[20 * 640 + 22], 7u);
-  EXPECT_EQ(frame[22 * 640 + 22], kBody);
-  EXPECT_EQ(frame[20 * 640 + 19], 7u);
+  EXPECT_EQ(frame[20 * 640 + 20], kBody);
+  EXPECT_EQ(frame[20 * 640 + 21], kBody);
+  EXPECT_EQ(frame[20 * 640 + 19], kOutline);
+  EXPECT_EQ(frame[20 * 640 + 18], kOutline);
+  EXPECT_EQ(frame[20 * 640 + 22], kOutline);
+  EXPECT_EQ(frame[20 * 640 + 17], 7u);
 }
 
 TEST(ScaleScreen, WholeFactorsRepeatPixelsExactly) {

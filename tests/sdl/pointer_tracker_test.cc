@@ -51,8 +51,12 @@ TEST_F(PointerTrackerTest, WhatFollowsAHeldReleaseWaitsBehindIt) {
   tracker_.Move(200, 60, 2);
   EXPECT_EQ(tracker_.state().x, 100);
   tracker_.Update(40);
+  EXPECT_EQ(tracker_.state().x, 100);  // the program sees the release first
+  tracker_.Update(69);
+  EXPECT_EQ(tracker_.state().x, 100);
+  tracker_.Update(70);
   EXPECT_EQ(seen_, (std::vector<std::string>{"0: 100,50 0", "0: 100,50 1",
-                                             "40: 100,50 0", "40: 200,60 0"}));
+                                             "40: 100,50 0", "70: 200,60 0"}));
 }
 
 TEST_F(PointerTrackerTest, TwoQuickClicksAreTwoPresses) {
@@ -63,7 +67,7 @@ TEST_F(PointerTrackerTest, TwoQuickClicksAreTwoPresses) {
   for (double ms = 0; ms <= 100; ms += 1) tracker_.Update(ms);
   EXPECT_EQ(seen_,
             (std::vector<std::string>{"0: 320,100 1", "30: 320,100 0",
-                                      "30: 320,100 1", "60: 320,100 0"}));
+                                      "60: 320,100 1", "90: 320,100 0"}));
 }
 
 TEST_F(PointerTrackerTest, ButtonsAreIndependentBits) {

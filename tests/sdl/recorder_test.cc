@@ -14,11 +14,11 @@ TEST(Recorder, PointerChangesAsMouseThenButtonLines) {
   std::ostringstream out;
   Recorder recorder(out);
   recorder.Pointer(0, {-1, -1, 0}, {320, 100, 0});
-  recorder.Pointer(12.345, {320, 100, 0}, {322, 101, 1});
-  recorder.Pointer(20, {322, 101, 1}, {322, 101, 3});
-  recorder.Pointer(20.5, {322, 101, 3}, {322, 101, 7});
-  recorder.Pointer(1250.5, {322, 101, 7}, {0, 199, 0});
-  recorder.Pointer(1300, {0, 199, 0}, {0, 199, 0});
+  recorder.Pointer(1235, {320, 100, 0}, {322, 101, 1});
+  recorder.Pointer(2000, {322, 101, 1}, {322, 101, 3});
+  recorder.Pointer(2050, {322, 101, 3}, {322, 101, 7});
+  recorder.Pointer(125050, {322, 101, 7}, {0, 199, 0});
+  recorder.Pointer(130000, {0, 199, 0}, {0, 199, 0});
   EXPECT_EQ(out.str(),
             "0 mouse 320 100\n"
             "12.35 mouse 322 101\n"
@@ -37,7 +37,7 @@ TEST(Recorder, KeysByTheirScriptNames) {
   for (const std::string& code :
        {"a"s, " "s, "\r"s, "\x1b"s, "\b"s, "\t"s, "\0;"s, "\0\x86"s, "\0H"s,
         "\x82"s, "\xdb"s, "#"s, "\x01"s}) {
-    recorder.Key(7.25, code);
+    recorder.Key(725, code);
   }
   EXPECT_EQ(out.str(),
             "7.25 key a\n"
@@ -57,12 +57,12 @@ TEST(Recorder, KeysByTheirScriptNames) {
 TEST(Recorder, TimesNeverGoBackAndNothingFollowsTheEnd) {
   std::ostringstream out;
   Recorder recorder(out);
-  recorder.Key(100.004, "a");
-  recorder.Key(99, "b");
-  recorder.Snap(1000, "kelmor-001.png");
-  recorder.End(2000.1);
-  recorder.Key(3000, "c");
-  recorder.End(3000);
+  recorder.Key(10000, "a");
+  recorder.Key(9900, "b");
+  recorder.Snap(100000, "kelmor-001.png");
+  recorder.End(200010);
+  recorder.Key(300000, "c");
+  recorder.End(300000);
   EXPECT_EQ(out.str(),
             "100 key a\n"
             "100 key b\n"

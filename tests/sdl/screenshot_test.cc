@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace kelmor::platform::sdl {
 namespace {
@@ -41,6 +43,22 @@ class ScreenshotTest : public ::testing::Test {
     return {word(16), word(20), bytes[25]};
   }
 
+  // The pHYs chunk's pixels per unit across and down, 0 0 without one.
+  std::pair<int, int> ReadAspect(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t at = bytes.find("pHYs");
+    if (at == std::string::npos || at + 12 > bytes.size()) return {0, 0};
+    auto word = [&](std::size_t from) {
+      int value = 0;
+      for (int i = 0; i < 4; ++i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[from + i]);
+      }
+      return value;
+    };
+    return {word(at + 4), word(at + 8)};
+  }
+
   fs::path dir_;
 };
 
@@ -57,10 +75,11 @@ TEST_F(ScreenshotTest, IndexedScreenAndScaledPicture) {
     ScreenMode mode;
     bool four_by_three;
     int width, scaled_height;
+    std::pair<int, int> aspect;  // the indexed picture's pixel shape
   };
-  for (const Case& c : {Case{ScreenMode::kGraphics, true, 320, 960},
-                        Case{ScreenMode::kText, true, 640, 960},
-                        Case{ScreenMode::kGraphics, false, 320, 800}}) {
+  for (const Case& c : {Case{ScreenMode::kGraphics, true, 320, 960, {6, 5}},
+                        Case{ScreenMode::kText, true, 640, 960, {12, 5}},
+                        Case{ScreenMode::kGraphics, false, 320, 800, {0, 0}}}) {
     auto screen = std::make_unique<Screen>();
     screen->mode = c.mode;
     const ScreenshotFiles files = NextScreenshotFiles(dir_);
@@ -69,6 +88,8 @@ TEST_F(ScreenshotTest, IndexedScreenAndScaledPicture) {
     EXPECT_EQ(indexed.width, c.width);
     EXPECT_EQ(indexed.height, 200);
     EXPECT_EQ(indexed.color_type, 3);  // palette
+    EXPECT_EQ(ReadAspect(files.indexed), c.aspect);
+    EXPECT_EQ(ReadAspect(files.scaled), std::make_pair(0, 0));
     const PngHeader scaled = ReadHeader(files.scaled);
     EXPECT_EQ(scaled.width, 1280);
     EXPECT_EQ(scaled.height, c.scaled_height);

@@ -107,8 +107,12 @@ class FaultFileStore : public FileStore {
   Caller CurrentCaller() override {
     return caller_.user != kNoUser ? caller_ : real_.CurrentCaller();
   }
+  void Report(const std::string& line) override { reports_.push_back(line); }
+  // The lines reported for the user, in order.
+  const std::vector<std::string>& reports() const { return reports_; }
 
  private:
+  std::vector<std::string> reports_;
   static constexpr uid_t kNoUser = static_cast<uid_t>(-1);
 
   // Logs the call; returns the error to fail it with, or 0.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/failure.h"
 #include "platform/layout.h"
 #include "storage/image_block.h"
@@ -153,6 +155,41 @@ TEST_F(PicturesTest, AUserPictureReachesTheDisk) {
   EXPECT_EQ(rig_->files.count(Call::kSync), 2) << "the file and its directory";
   EXPECT_EQ(rig_->files.count(Call::kOpenDirectory), 1);
   EXPECT_EQ(ReadFileBytes("MINE.BSV").size(), 58891u);
+}
+
+// Beside the failure number the user sees on the screen, one line names the
+// file, what was done with it and why it failed.
+TEST_F(PicturesTest, FileFailuresAreReportedInOneLine) {
+  FaultFileStore& files = rig_->files;
+  files.Fail(Call::kCreateExclusive, 1, EROFS);
+  EXPECT_EQ(FailureOf([&] { pictures().SavePicture("OOPS.BSV"); }),
+            platform::kPathFileAccess);
+  EXPECT_EQ(files.reports(),
+            std::vector<std::string>{
+                "OOPS.BSV: cannot write: Read-only file system"});
+
+  WriteFileBytes("SHORT.BSV", {0xFD, 0, 0});
+  EXPECT_EQ(FailureOf([&] { pictures().LoadPicture("short.bsv"); }),
+            platform::kBadFileMode);
+  ASSERT_EQ(files.reports().size(), 2u);
+  EXPECT_EQ(files.reports().back(),
+            "SHORT.BSV: cannot read: not a picture file (too short)");
+
+  EXPECT_EQ(FailureOf([&] { pictures().LoadPicture("none.bsv"); }),
+            platform::kFileNotFound);
+  EXPECT_EQ(files.reports().back(),
+            "NONE.BSV: cannot open: No such file or directory");
+}
+
+TEST_F(ScratchDirTest, AMissingShippedPictureNamesTheDirectoriesSearched) {
+  auto rig = std::make_unique<PicturesRig>(
+      std::vector<std::string>{"/nowhere/bin", "/nowhere/share/kelmor"});
+  EXPECT_EQ(FailureOf([&] { rig->pictures.LoadPicture("TOOL.ICO"); }),
+            platform::kFileNotFound);
+  EXPECT_EQ(rig->files.reports(),
+            std::vector<std::string>{
+                "TOOL.ICO: not found in the current directory, /nowhere/bin, "
+                "/nowhere/share/kelmor"});
 }
 
 }  // namespace

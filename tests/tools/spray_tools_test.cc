@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/program.h"
+#include "platform/replay/script.h"
 #include "platform/script/script_host.h"
 #include "tests/app/script_builder.h"
 #include "tests/app/session_checks.h"
@@ -178,8 +179,8 @@ TEST(SprayTools, HowEachToolHandsControlBack) {
        }) {
     SCOPED_TRACE(c.name);
     platform::script::ScriptHost host(
-        std::get<std::vector<platform::script::Event>>(
-            platform::script::ParseScript(c.script)));
+        std::get<std::vector<platform::replay::Event>>(
+            platform::replay::ParseScript(c.script)));
     app::Program program(host, {});
     host.Attach(program);
     program.display.SetGraphicsScreen();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace kelmor::platform::view {
@@ -42,6 +44,58 @@ TEST(Enlarger, BlendsEachEdgeOverOnePixelAtMost) {
   EXPECT_LE(blended, 2);
   EXPECT_EQ(out.front(), in[0]);
   EXPECT_EQ(out.back(), in[2]);
+}
+
+// After a change, enlarging only what it touches gives the same picture as
+// enlarging everything, for sizes that blend and sizes that only repeat.
+TEST(Enlarger, APartEnlargedAgainMatchesTheWhole) {
+  struct Size {
+    int in_width, in_height, out_width, out_height;
+  };
+  std::mt19937 random(5);
+  for (const Size& size : {Size{320, 200, 1440, 1080}, Size{320, 200, 640, 400},
+                           Size{640, 200, 1000, 750}, Size{7, 5, 23, 11}}) {
+    std::vector<std::uint32_t> in(size.in_width * size.in_height);
+    for (std::uint32_t& pixel : in) pixel = 0xFF000000u | (random() & 0xFFFFFF);
+    const int pitch = size.out_width + 3;
+    std::vector<std::uint32_t> part(pitch * size.out_height, 0);
+    std::vector<std::uint32_t> whole(part.size(), 0);
+    Enlarger enlarger(size.in_width, size.in_height, size.out_width,
+                      size.out_height);
+    enlarger.Enlarge(in.data(), size.in_width, part.data(), pitch);
+    for (int change = 0; change < 20; ++change) {
+      const ViewRect rect{static_cast<int>(random() % size.in_width),
+                          static_cast<int>(random() % size.in_height),
+                          static_cast<int>(1 + random() % 12),
+                          static_cast<int>(1 + random() % 12)};
+      for (int y = rect.y; y < std::min(rect.y + rect.height, size.in_height);
+           ++y) {
+        for (int x = rect.x; x < std::min(rect.x + rect.width, size.in_width);
+             ++x) {
+          in[y * size.in_width + x] = 0xFF000000u | (random() & 0xFFFFFF);
+        }
+      }
+      const ViewRect out = enlarger.EnlargePart(in.data(), size.in_width,
+                                                part.data(), pitch, rect);
+      EXPECT_GT(out.width, 0);
+      EXPECT_LE(out.width * out.height, size.out_width * size.out_height);
+      Enlarger fresh(size.in_width, size.in_height, size.out_width,
+                     size.out_height);
+      fresh.Enlarge(in.data(), size.in_width, whole.data(), pitch);
+      ASSERT_EQ(part, whole) << size.out_width << " change " << change;
+    }
+  }
+}
+
+TEST(Enlarger, NothingChangedNothingWritten) {
+  std::vector<std::uint32_t> in(4, 0xFF123456);
+  std::vector<std::uint32_t> out(16, 7);
+  Enlarger enlarger(2, 2, 4, 4);
+  EXPECT_EQ(enlarger.EnlargePart(in.data(), 2, out.data(), 4, {1, 1, 0, 3}),
+            ViewRect{});
+  EXPECT_EQ(enlarger.EnlargePart(in.data(), 2, out.data(), 4, {5, 0, 2, 2}),
+            ViewRect{});
+  EXPECT_EQ(out, std::vector<std::uint32_t>(16, 7));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Parsing input scripts: events, times, key characters and refusals.
-#include "platform/script/script.h"
+#include "platform/replay/script.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-namespace kelmor::platform::script {
+namespace kelmor::platform::replay {
 namespace {
 
 std::vector<Event> Parsed(std::string_view text) {
@@ -242,4 +242,4 @@ TEST(ScriptParseTest, LoadScriptReadsAFileAndReportsAMissingOne) {
 }
 
 }  // namespace
-}  // namespace kelmor::platform::script
+}  // namespace kelmor::platform::replay

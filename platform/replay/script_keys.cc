@@ -1,12 +1,12 @@
 // Script characters and key names.
-#include "platform/script/script_keys.h"
+#include "platform/replay/script_keys.h"
 
 #include <cstdio>
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
-namespace kelmor::platform::script {
+namespace kelmor::platform::replay {
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -81,4 +81,4 @@ std::string DescribeCharacter(char32_t character) {
   return buffer;
 }
 
-}  // namespace kelmor::platform::script
+}  // namespace kelmor::platform::replay

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace kelmor::platform::script {
+namespace kelmor::platform::replay {
 
 // The script clock counts in ticks of 0.01 ms.
 using Ticks = std::int64_t;
@@ -81,4 +81,4 @@ std::string DescribeParseError(std::string_view script_name,
 // "12.5" for 1250 ticks: milliseconds with no trailing zeros.
 std::string FormatTicks(Ticks ticks);
 
-}  // namespace kelmor::platform::script
+}  // namespace kelmor::platform::replay

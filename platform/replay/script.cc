@@ -1,5 +1,5 @@
 // Parsing input scripts: lines, times and verbs.
-#include "platform/script/script.h"
+#include "platform/replay/script.h"
 
 #include <cerrno>
 #include <charconv>
@@ -8,9 +8,9 @@
 #include <memory>
 #include <utility>
 
-#include "platform/script/script_keys.h"
+#include "platform/replay/script_keys.h"
 
-namespace kelmor::platform::script {
+namespace kelmor::platform::replay {
 namespace {
 
 // Times beyond this many milliseconds (about 31 years) are refused.
@@ -271,4 +271,4 @@ std::string FormatTicks(Ticks ticks) {
   return text;
 }
 
-}  // namespace kelmor::platform::script
+}  // namespace kelmor::platform::replay

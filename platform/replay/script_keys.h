@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelmor::platform::script {
+namespace kelmor::platform::replay {
 
 // Decodes the UTF-8 character at the front of `text` and removes it; nullopt
 // (and `text` unchanged) for a malformed or overlong sequence.
@@ -30,4 +30,4 @@ std::optional<std::string> ScriptNameForKeyCode(std::string_view code);
 // "'x'" for a printable character, "U+0007" otherwise, for messages.
 std::string DescribeCharacter(char32_t character);
 
-}  // namespace kelmor::platform::script
+}  // namespace kelmor::platform::replay

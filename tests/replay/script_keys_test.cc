@@ -1,9 +1,9 @@
 // Key codes and the names and characters of scripts.
-#include "platform/script/script_keys.h"
+#include "platform/replay/script_keys.h"
 
 #include <gtest/gtest.h>
 
-namespace kelmor::platform::script {
+namespace kelmor::platform::replay {
 namespace {
 
 TEST(ScriptKeysTest, EveryKeyAScriptCanGiveIsNamedSoThatItParsesBack) {
@@ -54,4 +54,4 @@ TEST(ScriptKeysTest, Utf8IsDecodedStrictly) {
 }
 
 }  // namespace
-}  // namespace kelmor::platform::script
+}  // namespace kelmor::platform::replay
