@@ -9,8 +9,7 @@ source "$(dirname "$0")/lib/window.sh"
 start_session commands
 
 # A colour from the strip, then the dots.
-move_to 145 172
-xdotool click 1
+click_at 145 172
 dots=("80 20" "100 30")
 for dot in "${dots[@]}"; do
   move_to $dot
@@ -28,11 +27,9 @@ yes_box() {
   move_to 9 122
   xdotool click 1
 }
-move_to 28 66
-xdotool click 1
+click_at 28 66
 yes_box
-move_to 60 10
-xdotool click 1
+click_at 60 10
 move_to 130 50
 wait_until pixel_is 95 10 "255 255 255" # the selection's outline
 xdotool click 1
@@ -52,15 +49,13 @@ colour=$(byte_at PIC.BSV $((11 + (20 - 10) * 71 + 80 - 60)))
   fail "PIC.BSV: the outline was saved"
 
 # Erase the canvas: the dots go.
-move_to 9 66
-xdotool click 1
+click_at 9 66
 yes_box
 for dot in "${dots[@]}"; do wait_until pixel_is $dot "0 0 0"; done
 
 # Load the picture back: its corner at the canvas's, so the dot saved at
 # (80, 20) comes back at (51 + 20, 1 + 10).
-move_to 9 85
-xdotool click 1
+click_at 9 85
 yes_box
 xdotool type pic
 xdotool key Return

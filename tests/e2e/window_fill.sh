@@ -27,14 +27,10 @@ spray_rgb=$(pixel_of_last_shot 145 172)
 
 # --- The fill: the colour, the tool's cell, the frame picked with the right
 # button as the border, a left click on the canvas. ------------------------
-move_to 100 150
-xdotool click 1
-move_to 28 47
-xdotool click 1
-move_to 50 60 # column 50: the frame's left line
-xdotool click 3
-move_to 200 100
-xdotool click 1
+click_at 100 150
+click_at 28 47
+click_at 50 60 3 # column 50: the frame's left line
+click_at 200 100
 move_to 300 190
 wait_until pixel_is 318 134 "$fill_rgb"
 shot
@@ -43,12 +39,9 @@ expect_pixels "255 255 255" "the frame lost" "50 60" "319 60" "200 0" "200 135"
 
 # --- The airbrush: its colour and cell, one press at (150, 60), then off the
 # canvas to the left. -------------------------------------------------------
-move_to 145 172
-xdotool click 1
-move_to 9 104
-xdotool click 1
-move_to 150 60
-xdotool mousedown 1
+click_at 145 172
+click_at 9 104
+press_at 150 60
 sleep 0.3 # the press has no sign on the screen to wait for
 xdotool mouseup 1
 move_to 40 130

@@ -8,28 +8,23 @@ source "$(dirname "$0")/lib/window.sh"
 start_session shapes
 
 # A colour from the strip; its look on the screen for the checks below.
-move_to 145 172
-xdotool click 1
+click_at 145 172
 move_to 300 190 # the arrow off the swatch
 wait_until pixel_is_not 145 172 "0 0 0"
 swatch=$(pixel_of_last_shot 145 172)
 
 # The circle: centre (150, 60), dragged out to (170, 60) (radius 20), fixed
 # there.
-move_to 28 9
-xdotool click 1
-move_to 150 60
-xdotool click 1
+click_at 28 9
+click_at 150 60
 move_to 170 60
 wait_until pixel_is 130 60 "$swatch"
 xdotool click 1
 
 # The line: from (100, 100) to (200, 110), fixed there; the next one, from
 # (200, 110), taken back with the right button; out through the bottom edge.
-move_to 28 28
-xdotool click 1
-move_to 100 100
-xdotool click 1
+click_at 28 28
+click_at 100 100
 move_to 200 110
 wait_until pixel_is 150 105 "$swatch"
 xdotool click 1
@@ -37,8 +32,7 @@ xdotool click 3
 move_to 200 150
 
 # A pencil click stores the canvas.
-move_to 250 20
-xdotool click 1
+click_at 250 20
 wait_until test -f OOPS.BSV
 quit_session
 

@@ -77,6 +77,21 @@ move_to() {
   xdotool mousemove "$px" "$py"
 }
 
+# A click (button 1, or the one given) once the program has seen the pointer
+# arrive: a press that comes with the move may be taken by a test that read
+# the old position.
+click_at() {
+  move_to "$1" "$2"
+  sleep 0.1
+  xdotool click "${3:-1}"
+}
+# The same for a press that stays down.
+press_at() {
+  move_to "$1" "$2"
+  sleep 0.1
+  xdotool mousedown "${3:-1}"
+}
+
 window_lit() {
   shot
   [[ $(convert "$work/shot.png" -crop "${vw}x${vh}+${vx}+${vy}" \
