@@ -19,7 +19,8 @@ enum class FileStep { kAccess, kWrite };
 int FileFailureNumber(int error, FileStep step, bool directory_exists = true);
 
 // Raises the failure for `error` met on `path`, looking up the path's
-// directory when the error is ENOENT.
+// directory: any error in a directory that has been removed is a missing
+// path (76).
 [[noreturn]] void RaiseFileFailure(FileStore& files, const std::string& path,
                                    int error, FileStep step);
 

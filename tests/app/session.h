@@ -20,6 +20,7 @@
 #include "platform/host.h"
 #include "platform/script/script.h"
 #include "platform/script/script_host.h"
+#include "storage/file_store.h"
 #include "storage/picture_file.h"
 
 namespace kelmor::app::testing {
@@ -66,6 +67,8 @@ inline std::string RowText(const platform::Screen& screen, int row) {
 struct SessionOptions {
   // Shipped files left out of the session's directory.
   std::vector<std::string> without;
+  // The file system the program uses; the real one when null.
+  storage::FileStore* files = nullptr;
 };
 
 class Session {
@@ -92,7 +95,10 @@ class Session {
     }
     host_ = std::make_unique<platform::script::ScriptHost>(
         std::get<std::vector<platform::script::Event>>(std::move(parsed)));
-    program_ = std::make_unique<Program>(*host_, std::vector<fs::path>{});
+    program_ = options.files
+                   ? std::make_unique<Program>(*host_, *options.files,
+                                               std::vector<fs::path>{})
+                   : std::make_unique<Program>(*host_, std::vector<fs::path>{});
     host_->Attach(*program_);
     try {
       StartUp(*program_);
