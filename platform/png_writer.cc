@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace kelmor::platform {
@@ -15,11 +16,9 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-void WritePng(const std::filesystem::path& path, int width, int height,
+void WritePng(std::FILE* file, const std::string& name, int width, int height,
               int color_type, const std::uint8_t* rows, int row_bytes,
               const std::array<Rgb, 256>* palette) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) throw std::runtime_error("cannot create " + path.string());
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -29,9 +28,9 @@ void WritePng(const std::filesystem::path& path, int width, int height,
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("cannot write " + path.string());
+    throw std::runtime_error("cannot write " + name);
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_set_IHDR(png, info, width, height, 8, color_type, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> colors;
@@ -46,6 +45,18 @@ void WritePng(const std::filesystem::path& path, int width, int height,
   png_set_rows(png, info, row_pointers.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
+  if (std::fflush(file) != 0 || std::ferror(file)) {
+    throw std::runtime_error("cannot write " + name);
+  }
+}
+
+void WritePng(const std::filesystem::path& path, int width, int height,
+              int color_type, const std::uint8_t* rows, int row_bytes,
+              const std::array<Rgb, 256>* palette) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) throw std::runtime_error("cannot create " + path.string());
+  WritePng(file.get(), path.string(), width, height, color_type, rows,
+           row_bytes, palette);
   if (std::fclose(file.release()) != 0) {
     throw std::runtime_error("cannot write " + path.string());
   }
@@ -58,6 +69,13 @@ void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      const std::array<Rgb, 256>& palette) {
   WritePng(path, width, height, PNG_COLOR_TYPE_PALETTE, pixels, width,
            &palette);
+}
+
+void WriteIndexedPng(std::FILE* file, int width, int height,
+                     const std::uint8_t* pixels,
+                     const std::array<Rgb, 256>& palette) {
+  WritePng(file, "the PNG file", width, height, PNG_COLOR_TYPE_PALETTE, pixels,
+           width, &palette);
 }
 
 void WriteRgbPng(const std::filesystem::path& path, int width, int height,

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/palette.h"
@@ -13,6 +14,12 @@ namespace kelmor::platform {
 // read back exactly. Throws std::runtime_error when the file cannot be
 // written.
 void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                     const std::uint8_t* pixels,
+                     const std::array<Rgb, 256>& palette);
+
+// The same into a file already open for writing, which stays open. Throws
+// std::runtime_error when the writing fails.
+void WriteIndexedPng(std::FILE* file, int width, int height,
                      const std::uint8_t* pixels,
                      const std::array<Rgb, 256>& palette);
 
