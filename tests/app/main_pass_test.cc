@@ -2,7 +2,6 @@
 // test is its own reading, also after an earlier one has failed.
 #include <gtest/gtest.h>
 
-
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "platform/still_host.h"

@@ -53,6 +53,16 @@ inline void WriteBlockFile(const fs::path& path, int width, int height,
              static_cast<std::streamsize>(bytes.size()));
 }
 
+// The stand-in toolbox and colour pages, in the current directory.
+inline void WriteStandInPictures() {
+  WriteBlockFile("TOOL.ICO", kToolWidth, kToolHeight, ToolPixel);
+  for (int page = 0; page < 16; ++page) {
+    WriteBlockFile(std::string("DEFAULT") + "0123456789ABCDEF"[page] + ".PAL",
+                   kPageWidth, kPageHeight,
+                   [page](int x, int) { return PagePixel(page, x + 50); });
+  }
+}
+
 // The characters of text row `row` (1-based) of the current grid, an
 // unwritten cell as a space, trailing spaces removed.
 inline std::string RowText(const platform::Screen& screen, int row) {
@@ -81,12 +91,7 @@ class Session {
     fs::create_directories(dir_);
     old_dir_ = fs::current_path();
     fs::current_path(dir_);
-    WriteBlockFile("TOOL.ICO", kToolWidth, kToolHeight, ToolPixel);
-    for (int page = 0; page < 16; ++page) {
-      WriteBlockFile(std::string("DEFAULT") + "0123456789ABCDEF"[page] + ".PAL",
-                     kPageWidth, kPageHeight,
-                     [page](int x, int) { return PagePixel(page, x + 50); });
-    }
+    WriteStandInPictures();
     for (const std::string& name : options.without) fs::remove(name);
     auto parsed = platform::script::ParseScript(script);
     if (auto* error = std::get_if<platform::script::ParseError>(&parsed)) {
