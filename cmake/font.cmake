@@ -40,4 +40,4 @@ add_custom_command(
   DEPENDS kelmor_fontgen ${KELMOR_FONT} ${KELMOR_FONT_TABLES}
   COMMENT "Converting the console font into the glyph table"
   VERBATIM)
-target_sources(kelmor_core PRIVATE ${font_table})
+target_sources(kelmor_platform PRIVATE ${font_table})
