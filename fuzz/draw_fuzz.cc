@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/screen_check.h"
 #include "platform/display.h"
 #include "platform/failure.h"
 
@@ -54,9 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   auto screen = std::make_unique<platform::Screen>();
   platform::Display display(*screen);
   display.SetGraphicsScreen();
-  for (std::size_t i = 0; i < screen->graphics.size(); ++i) {
-    screen->graphics[i] = static_cast<std::uint8_t>(i * 13 / 7);
-  }
+  screen->graphics = fuzz::PaintedPixels();
   if (in.Byte() & 1) {
     try {
       display.SetClip(in.Real(), in.Real(), in.Real(), in.Real());
@@ -79,11 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                   display.clip().top == clip.top &&
                   display.clip().bottom == clip.bottom);
   }
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y) * 320 + x;
-      fuzz::Require(clip.Contains(x, y) || screen->graphics[at] == before[at]);
-    }
-  }
+  fuzz::Require(fuzz::SameOutside(screen->graphics, before, clip));
   return 0;
 }

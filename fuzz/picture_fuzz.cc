@@ -7,8 +7,8 @@
 // repeated to make N data bytes: a small input stands for a file of any
 // size. The screen and the work buffer are allocations of their own here, so
 // that the address sanitizer sees any byte read or written past either.
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -16,6 +16,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/memory_file_store.h"
+#include "fuzz/screen_check.h"
 #include "mouse/driver.h"
 #include "mouse/mouse.h"
 #include "platform/display.h"
@@ -57,27 +58,6 @@ struct Rig {
   storage::Pictures pictures{display, mouse, *buffer, files};
 };
 
-// Whether the pixels outside `clip` are those of `before`.
-bool SameOutside(const storage::GraphicsPixels& now,
-                 const storage::GraphicsPixels& before,
-                 const platform::ClipRect& clip) {
-  constexpr int kWidth = platform::kScreenWidth;
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    const std::uint8_t* a = now.data() + y * kWidth;
-    const std::uint8_t* b = before.data() + y * kWidth;
-    if (y < clip.top || y > clip.bottom) {
-      if (std::memcmp(a, b, kWidth) != 0) return false;
-      continue;
-    }
-    if (std::memcmp(a, b, clip.left) != 0 ||
-        std::memcmp(a + clip.right + 1, b + clip.right + 1,
-                    kWidth - clip.right - 1) != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Draws the loaded block at (x, y): nothing outside the clip rectangle
 // changes, and nothing at all when the draw is refused.
 void DrawInside(Rig& rig, double x, double y) {
@@ -114,8 +94,12 @@ std::vector<std::uint8_t> FileOf(FuzzInput& in) {
     file.push_back(in.Byte());
   }
   const std::string_view pattern = in.Rest();
-  for (std::size_t i = 0; i < data_size && !pattern.empty(); ++i) {
-    file.push_back(static_cast<std::uint8_t>(pattern[i % pattern.size()]));
+  if (pattern.empty()) return file;
+  file.reserve(file.size() + data_size);
+  for (std::size_t left = data_size; left > 0;) {
+    const std::size_t n = std::min(left, pattern.size());
+    file.insert(file.end(), pattern.begin(), pattern.begin() + n);
+    left -= n;
   }
   return file;
 }
@@ -126,11 +110,12 @@ std::vector<std::uint8_t> FileOf(FuzzInput& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace kelmor::fuzz;
-  auto rig = std::make_unique<Rig>();
+  // One rig for the whole run, set back to the same start for each input.
+  static const std::unique_ptr<Rig> rig = std::make_unique<Rig>();
   rig->display.SetGraphicsScreen();
-  for (std::size_t i = 0; i < rig->screen->graphics.size(); ++i) {
-    rig->screen->graphics[i] = static_cast<std::uint8_t>(i * 7);
-  }
+  rig->screen->graphics = PaintedPixels();
+  rig->buffer->fill(0);
+  rig->files.files.clear();
   FuzzInput in(data, size);
   const std::vector<std::uint8_t> file = FileOf(in);
   rig->files.files["PIC.BSV"] = file;

@@ -65,11 +65,15 @@ Result<int> PosixFileStore::CreateUnnamed(const std::string& directory,
 }
 
 int PosixFileStore::LinkUnnamed(int fd, const std::string& path) {
-  // The descriptor's entry in /proc links it for any user; AT_EMPTY_PATH
-  // would need a privilege.
+  // The descriptor's entry in /proc links it for any user; without /proc,
+  // AT_EMPTY_PATH does for a privileged one.
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return Status(linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
-                       AT_SYMLINK_FOLLOW));
+  int error = Status(linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
+                            AT_SYMLINK_FOLLOW));
+  if (error == ENOENT && access("/proc/self/fd", F_OK) != 0) {
+    error = Status(linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH));
+  }
+  return error;
 }
 
 Result<int> PosixFileStore::OpenDirectory(const std::string& path) {
