@@ -78,7 +78,9 @@ void CopySaveAndLoadBack(Rig& rig, FuzzInput& corners) {
     Require(*rig.buffer == before);
     return;
   }
-  rig.pictures.SavePicture("out.bsv");
+  rig.pictures.SavePicture("out.bsv", corners.Byte() & 1
+                                          ? storage::Durability::kUserPicture
+                                          : storage::Durability::kWorkingFile);
   Require(rig.files.files["OUT.BSV"].size() == 7 + storage::kWorkBufferSize);
   const storage::WorkBuffer saved = *rig.buffer;
   rig.buffer->fill(0xA5);

@@ -76,7 +76,7 @@ TEST_F(FileLinksTest, LinksTheKernelWouldFollowAreFollowed) {
     fs::create_directory(dir);
     fs::permissions(dir, fs::perms(0777));
     if (c.dir_of_link_owner) {
-      ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+      ASSERT_EQ(chown(dir.c_str(), Nobody().uid, Nobody().gid), 0);
     }
     const std::string target = fs::absolute(dir + ".TARGET");
     if (c.link_of_ours) {

@@ -137,12 +137,22 @@ inline int InChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Becomes the unprivileged user `nobody` (the caller must be root).
-inline void BecomeAnotherUser() {
+// The unprivileged user `nobody`.
+struct AnotherUser {
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+};
+inline AnotherUser Nobody() {
   const passwd* nobody = getpwnam("nobody");
-  uid_t uid = nobody ? nobody->pw_uid : 65534;
-  gid_t gid = nobody ? nobody->pw_gid : 65534;
-  if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
+  if (!nobody) return {};
+  return {nobody->pw_uid, nobody->pw_gid};
+}
+
+// Becomes that user (the caller must be root).
+inline void BecomeAnotherUser() {
+  const AnotherUser nobody = Nobody();
+  if (setgroups(0, nullptr) != 0 || setgid(nobody.gid) != 0 ||
+      setuid(nobody.uid) != 0) {
     _exit(200);
   }
 }
