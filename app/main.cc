@@ -1,4 +1,5 @@
 // Program entry: the command line, the host, and the run.
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -74,6 +75,9 @@ int Desktop(const kelmor::app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit met while a picture is written must come back as a
+  // failed write (disk full, which the program survives), not end the run.
+  std::signal(SIGXFSZ, SIG_IGN);
   kelmor::app::Options options = kelmor::app::ParseOptions(argc, argv);
   switch (options.action) {
     case kelmor::app::Options::Action::kHelp:

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,12 @@ namespace kelmor::app {
 
 class Program : public platform::FrameSource {
  public:
+  // `files`: the file system the pictures are read from and written to;
   // `data_dirs`: where the shipped pictures are looked for after the current
   // directory.
+  Program(platform::Host& host, storage::FileStore& files,
+          const std::vector<std::filesystem::path>& data_dirs);
+  // The same on the real file system.
   Program(platform::Host& host,
           const std::vector<std::filesystem::path>& data_dirs);
   Program(const Program&) = delete;
@@ -50,7 +55,12 @@ class Program : public platform::FrameSource {
   storage::WorkBuffer work_buffer{};
 
  private:
+  Program(platform::Host& host, std::unique_ptr<storage::FileStore> own_files,
+          storage::FileStore* files,
+          const std::vector<std::filesystem::path>& data_dirs);
+
   platform::Screen screen_;
+  std::unique_ptr<storage::FileStore> own_files_;  // when none was given
 
  public:
   // Services.
@@ -59,7 +69,7 @@ class Program : public platform::FrameSource {
   platform::Keyboard keyboard;
   mouse::Driver driver;
   mouse::Mouse mouse;
-  storage::PosixFileStore files;
+  storage::FileStore& files;
   storage::Pictures pictures;
 };
 

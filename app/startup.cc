@@ -52,8 +52,14 @@ void StartUp(Program& program) {
 }
 
 int RunProgram(platform::Host& host,
-               std::vector<std::filesystem::path> data_dirs) {
-  Program program(host, data_dirs);
+               const std::vector<std::filesystem::path>& data_dirs) {
+  storage::PosixFileStore files;
+  return RunProgram(host, files, data_dirs);
+}
+
+int RunProgram(platform::Host& host, storage::FileStore& files,
+               const std::vector<std::filesystem::path>& data_dirs) {
+  Program program(host, files, data_dirs);
   host.Attach(program);
   try {
     StartUp(program);

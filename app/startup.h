@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "storage/file_store.h"
 
 namespace kelmor::app {
 
@@ -17,8 +18,12 @@ void DrawScreen(Program& program);
 // (platform::ExitProgram, platform::QuitRequested).
 [[noreturn]] void StartUp(Program& program);
 
-// Runs the whole program on `host` and gives its exit status.
+// Runs the whole program on `host` and `files` and gives its exit status.
+int RunProgram(platform::Host& host, storage::FileStore& files,
+               const std::vector<std::filesystem::path>& data_dirs);
+
+// The same on the real file system.
 int RunProgram(platform::Host& host,
-               std::vector<std::filesystem::path> data_dirs);
+               const std::vector<std::filesystem::path>& data_dirs);
 
 }  // namespace kelmor::app

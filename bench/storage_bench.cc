@@ -13,11 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "mouse/driver.h"
-#include "mouse/mouse.h"
-#include "platform/display.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
+#include "app/program.h"
 #include "platform/layout.h"
 #include "platform/still_host.h"
 #include "storage/file_store.h"
@@ -31,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 using platform::StillHost;
 
+// The program's picture storage on the real file system.
 struct Rig {
   Rig() {
     display.SetGraphicsScreen();
@@ -38,15 +35,13 @@ struct Rig {
       screen.graphics[i] = static_cast<std::uint8_t>(i * 7);
     }
   }
-  platform::Screen screen;
-  platform::Display display{screen};
   StillHost host;
-  mouse::Driver driver{host};
-  platform::Keyboard keyboard{host, display};
-  mouse::Mouse mouse{driver, display, keyboard};
-  WorkBuffer buffer{};
   PosixFileStore files;
-  Pictures pictures{display, mouse, buffer, files};
+  app::Program program{host, files, {}};
+  platform::Display& display = program.display;
+  platform::Screen& screen = display.screen();
+  WorkBuffer& buffer = program.work_buffer;
+  Pictures& pictures = program.pictures;
 };
 
 // A scratch directory, current while it lives.

@@ -50,4 +50,4 @@ add_custom_command(
   DEPENDS kelmor_fontgen ${KELMOR_FONT_FILES}
   COMMENT "Converting the console fonts into the glyph table"
   VERBATIM)
-target_sources(kelmor_core PRIVATE ${font_table})
+target_sources(kelmor_platform PRIVATE ${font_table})

@@ -14,8 +14,13 @@ if(TARGET SDL2::SDL2)
   file(GLOB KELMOR_SDL_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/platform/sdl/*.cc)
   add_library(kelmor_sdl STATIC ${KELMOR_SDL_SOURCES})
+  # Sees the platform layer, the replay format and its own folder; links
+  # what is below it.
+  kelmor_layer_view(sdl platform platform/view platform/script platform/replay
+                    platform/sdl)
+  target_include_directories(kelmor_sdl PRIVATE ${KELMOR_VIEW_sdl})
   target_compile_options(kelmor_sdl PRIVATE ${KELMOR_WARNINGS})
-  target_link_libraries(kelmor_sdl PUBLIC SDL2::SDL2 kelmor_core)
+  target_link_libraries(kelmor_sdl PUBLIC SDL2::SDL2 kelmor_script)
 
   # The benchmarks that drive a window link the desktop host too; their
   # targets exist once bench/ has been read.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <numeric>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace kelmor::platform {
 namespace {
@@ -86,6 +88,17 @@ void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
   WriteFile(path, EncodeIndexedPng(width, height, pixels, palette, aspect));
 }
 
+void WriteIndexedPng(std::FILE* file, int width, int height,
+                     const std::uint8_t* pixels,
+                     const std::array<Rgb, 256>& palette, PixelAspect aspect) {
+  const std::vector<std::uint8_t> bytes =
+      EncodeIndexedPng(width, height, pixels, palette, aspect);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+      std::fflush(file) != 0) {
+    throw std::runtime_error("cannot write the PNG file");
+  }
+}
+
 void WriteRgbPng(const std::filesystem::path& path, int width, int height,
                  const std::uint8_t* rgb) {
   WriteFile(path, EncodeRgbPng(width, height, rgb));
@@ -97,16 +110,18 @@ void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
                             width * 4, nullptr, {}));
 }
 
-std::vector<std::uint8_t> EncodeIndexedPng(
-    int width, int height, const std::uint8_t* pixels,
-    const std::array<Rgb, 256>& palette, PixelAspect aspect) {
+std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
+                                           const std::uint8_t* pixels,
+                                           const std::array<Rgb, 256>& palette,
+                                           PixelAspect aspect) {
   return EncodePng(width, height, PNG_COLOR_TYPE_PALETTE, pixels, width,
                    &palette, aspect);
 }
 
 std::vector<std::uint8_t> EncodeRgbPng(int width, int height,
                                        const std::uint8_t* rgb) {
-  return EncodePng(width, height, PNG_COLOR_TYPE_RGB, rgb, width * 3, nullptr, {});
+  return EncodePng(width, height, PNG_COLOR_TYPE_RGB, rgb, width * 3, nullptr,
+                   {});
 }
 
 }  // namespace kelmor::platform

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -26,6 +27,13 @@ PixelAspect FourByThreeAspect(int pixel_width);
 // read back exactly, with a pHYs chunk when `aspect` is not square. Throws
 // std::runtime_error when the file cannot be written.
 void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                     const std::uint8_t* pixels,
+                     const std::array<Rgb, 256>& palette,
+                     PixelAspect aspect = {});
+
+// The same into a file already open for writing, which stays open. Throws
+// std::runtime_error when the writing fails.
+void WriteIndexedPng(std::FILE* file, int width, int height,
                      const std::uint8_t* pixels,
                      const std::array<Rgb, 256>& palette,
                      PixelAspect aspect = {});

@@ -48,16 +48,19 @@ int FileFailureNumber(int error, FileStep step, bool directory_exists) {
 
 void RaiseFileFailure(FileStore& files, const std::string& path, int error,
                       FileStep step, std::string_view operation) {
-  if (operation.empty())
+  if (operation.empty()) {
     operation = step == FileStep::kWrite ? "write" : "open";
-  files.ReportFailure(path, std::string(operation), std::strerror(error));
-  bool directory_exists = true;
-  if (error == ENOENT) {
-    Result<FileInfo> directory = files.Stat(ParentDirectory(path));
-    directory_exists =
-        directory.ok() && directory.value.kind == FileKind::kDirectory;
   }
-  throw platform::Failure(FileFailureNumber(error, step, directory_exists));
+  files.ReportFailure(path, std::string(operation), std::strerror(error));
+  // A removed directory (our working directory, say) can still be looked up,
+  // but has no links left; whatever the call said, the path is gone.
+  Result<FileInfo> directory = files.Stat(ParentDirectory(path));
+  const bool is_directory =
+      directory.ok() && directory.value.kind == FileKind::kDirectory;
+  if (is_directory && directory.value.links == 0) {
+    throw platform::Failure(platform::kPathNotFound);
+  }
+  throw platform::Failure(FileFailureNumber(error, step, is_directory));
 }
 
 bool BitsAllowWriting(const FileInfo& info, const Caller& caller) {

@@ -20,10 +20,10 @@ enum class FileStep { kAccess, kWrite };
 int FileFailureNumber(int error, FileStep step, bool directory_exists = true);
 
 // Reports "PATH: cannot OPERATION: REASON" through the store (see
-// FileStore::ReportFailure) and raises the
-// failure for `error` met on `path`, looking up the path's directory when
-// the error is ENOENT. Without an operation it is "open" or, while writing,
-// "write".
+// FileStore::ReportFailure) and raises the failure for `error` met on
+// `path`, looking up the path's directory: any error in a directory that
+// has been removed is a missing path (76). Without an operation it is "open"
+// or, while writing, "write".
 [[noreturn]] void RaiseFileFailure(FileStore& files, const std::string& path,
                                    int error, FileStep step,
                                    std::string_view operation = {});

@@ -1,6 +1,8 @@
 // Atomic replacement of a file.
 #include "storage/file_replace.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -13,27 +15,49 @@
 namespace kelmor::storage {
 namespace {
 
-constexpr int kMaxLinkHops = 40;
+constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
 constexpr int kMaxTempAttempts = 100;
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
 constexpr mode_t kPrivateMode = 0600;  // until the old file's bits are set
 
+// Refuses (75) a link that the kernel's protected-symlink rule would not
+// follow for `user`: one in a sticky, world-writable directory, owned neither
+// by the user nor by the directory's owner.
+void RequireTrustedLink(FileStore& files, const std::string& path,
+                        const FileInfo& link, uid_t user) {
+  if (link.owner == user) return;
+  const std::string directory = ParentDirectory(path);
+  Result<FileInfo> info = files.Stat(directory);
+  if (!info.ok()) {
+    RaiseFileFailure(files, directory, info.error, FileStep::kAccess);
+  }
+  const bool shared =
+      (info.value.mode & S_ISVTX) && (info.value.mode & S_IWOTH);
+  if (shared && info.value.owner != link.owner) {
+    throw platform::Failure(platform::kPathFileAccess);
+  }
+}
+
 // The path a chain of symbolic links at `path` ends in.
 std::string FollowLinks(FileStore& files, std::string path) {
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+  const uid_t user = files.CurrentCaller().user;
+  for (int hop = 0;; ++hop) {
     Result<FileInfo> link = files.LinkStat(path);
     if (!link.ok()) {
       if (link.error == ENOENT) return path;
       RaiseFileFailure(files, path, link.error, FileStep::kAccess);
     }
     if (link.value.kind != FileKind::kSymlink) return path;
+    if (hop == kMaxLinkHops) {
+      RaiseFileFailure(files, path, ELOOP, FileStep::kAccess);
+    }
+    RequireTrustedLink(files, path, link.value, user);
     Result<std::string> target = files.ReadLink(path);
     if (!target.ok()) {
       RaiseFileFailure(files, path, target.error, FileStep::kAccess);
     }
     path = JoinPath(ParentDirectory(path), target.value);
   }
-  RaiseFileFailure(files, path, ELOOP, FileStep::kAccess);
 }
 
 // The target's permission bits when it exists and may be replaced.
@@ -50,37 +74,56 @@ std::optional<mode_t> ExistingMode(FileStore& files, const std::string& path) {
   return info.value.mode;
 }
 
-// A temporary file beside the target, removed unless committed.
+// The errors by which a file system says it cannot make unnamed files.
+bool NoUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// A temporary file beside the target. It has no name while it is written
+// where the file system allows, so that a crash leaves nothing behind;
+// elsewhere it is created under a temporary name. Removed unless committed.
 class TempFile {
  public:
   TempFile(FileStore& files, const std::string& directory, mode_t mode)
-      : files_(files) {
-    std::random_device random;
+      : files_(files), directory_(directory) {
+    std::string name = RandomName();
+    Result<int> fd = files_.CreateUnnamed(directory_, mode);
+    if (fd.ok()) {
+      fd_ = fd.value;
+      return;
+    }
+    if (!NoUnnamedFiles(fd.error)) {
+      RaiseFileFailure(files_, name, fd.error, FileStep::kAccess);
+    }
     for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
-      char suffix[16];
-      std::snprintf(suffix, sizeof suffix, "%08x", random());
-      path_ = JoinPath(directory, std::string(".kelmor-") + suffix + ".tmp");
-      Result<int> fd = files_.CreateExclusive(path_, mode);
+      fd = files_.CreateExclusive(name, mode);
       if (fd.ok()) {
         fd_ = fd.value;
+        path_ = name;
         return;
       }
       if (fd.error != EEXIST) {
-        RaiseFileFailure(files_, path_, fd.error, FileStep::kAccess);
+        RaiseFileFailure(files_, name, fd.error, FileStep::kAccess);
       }
+      name = RandomName();
     }
-    RaiseFileFailure(files_, path_, EEXIST, FileStep::kAccess);
+    RaiseFileFailure(files_, name, EEXIST, FileStep::kAccess);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile() {
     if (committed_) return;
     if (fd_ >= 0) files_.Close(fd_);
-    files_.Remove(path_);
+    if (!path_.empty()) files_.Remove(path_);
   }
 
   void Check(int error, FileStep step) {
-    if (error != 0) RaiseFileFailure(files_, path_, error, step);
+    if (error != 0) {
+      // An unnamed file's failures are looked up in its directory.
+      RaiseFileFailure(files_,
+                       path_.empty() ? JoinPath(directory_, ".") : path_, error,
+                       step);
+    }
   }
   void WriteAll(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -88,6 +131,17 @@ class TempFile {
       Check(n.ok() && n.value == 0 ? ENOSPC : n.error, FileStep::kWrite);
       bytes = bytes.subspan(n.value);
     }
+  }
+  // Gives the complete file a temporary name, when it has none yet.
+  void Name() {
+    for (int attempt = 0; path_.empty() && attempt < kMaxTempAttempts;
+         ++attempt) {
+      std::string name = RandomName();
+      int error = files_.LinkUnnamed(fd_, name);
+      if (error == 0) path_ = name;
+      if (error != 0 && error != EEXIST) Check(error, FileStep::kAccess);
+    }
+    if (path_.empty()) Check(EEXIST, FileStep::kAccess);
   }
   void Close() {
     int error = files_.Close(fd_);
@@ -99,8 +153,16 @@ class TempFile {
   void Commit() { committed_ = true; }
 
  private:
+  std::string RandomName() {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", random_());
+    return JoinPath(directory_, std::string(".kelmor-") + suffix + ".tmp");
+  }
+
   FileStore& files_;
-  std::string path_;
+  std::string directory_;
+  std::random_device random_;
+  std::string path_;  // empty while the file has no name
   int fd_ = -1;
   bool committed_ = false;
 };
@@ -131,6 +193,7 @@ void ReplaceFile(FileStore& files, const std::string& path,
     temp.Check(files.SetMode(temp.fd(), *old_mode), FileStep::kAccess);
   }
   if (flush) temp.Check(files.Sync(temp.fd()), FileStep::kWrite);
+  temp.Name();
   temp.Close();
   temp.Check(files.Rename(temp.path(), target), FileStep::kAccess);
   temp.Commit();

@@ -1,6 +1,8 @@
 // Saving a file by atomic replacement: the new contents go to a temporary
-// file in the same directory, which is renamed over the target only when it
-// is whole, so a failed save leaves the earlier file as it was.
+// file in the same directory, unnamed while it is written where the file
+// system allows, named and renamed over the target only when it is whole, so
+// a failed or interrupted save leaves the earlier file as it was and no
+// partial file behind.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,10 @@
 namespace kelmor::storage {
 
 // Writes `parts` one after the other as the new contents of `path`. A
-// symbolic link is followed and its target replaced; an existing target keeps
+// symbolic link is followed and its target replaced, up to 40 links, and only
+// where the kernel would follow it for us: a link in a sticky world-writable
+// directory that belongs neither to us nor to the directory's owner is
+// refused (75) and left alone. An existing target keeps
 // its permission bits, a new one gets 0666 less the umask. A target that is
 // not a regular file, or whose bits allow us no writing, is refused (75) and
 // left alone. With `flush` the file and its directory reach the disk before

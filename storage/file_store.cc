@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 namespace kelmor::storage {
 namespace {
@@ -36,7 +37,9 @@ FileKind KindOf(mode_t mode) {
 
 Result<FileInfo> Info(int result, const struct stat& st) {
   if (result < 0) return {{}, errno};
-  return {{KindOf(st.st_mode), st.st_mode & 07777, st.st_uid, st.st_gid}, 0};
+  return {{KindOf(st.st_mode), st.st_mode & 07777, st.st_uid, st.st_gid,
+           st.st_nlink},
+          0};
 }
 
 }  // namespace
@@ -53,6 +56,25 @@ Result<int> PosixFileStore::CreateExclusive(const std::string& path,
     return open(path.c_str(),
                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   }));
+}
+
+Result<int> PosixFileStore::CreateUnnamed(const std::string& directory,
+                                          mode_t mode) {
+  return Descriptor(Retry([&] {
+    return open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  }));
+}
+
+int PosixFileStore::LinkUnnamed(int fd, const std::string& path) {
+  // The descriptor's entry in /proc links it for any user; without /proc,
+  // AT_EMPTY_PATH does for a privileged one.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  int error = Status(linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
+                            AT_SYMLINK_FOLLOW));
+  if (error == ENOENT && access("/proc/self/fd", F_OK) != 0) {
+    error = Status(linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH));
+  }
+  return error;
 }
 
 Result<int> PosixFileStore::OpenDirectory(const std::string& path) {

@@ -19,6 +19,7 @@ struct FileInfo {
   mode_t mode = 0;  // permission bits (07777)
   uid_t owner = 0;
   gid_t group = 0;
+  nlink_t links = 1;  // 0 for a directory that has been removed
 };
 
 // The user and groups whose permission bits apply to us.
@@ -44,6 +45,12 @@ class FileStore {
   // Creates a new file for writing; fails with EEXIST if the name is taken.
   // The mode is masked by the process's umask.
   virtual Result<int> CreateExclusive(const std::string& path, mode_t mode) = 0;
+  // Creates a file without a name in `directory`, for writing; EOPNOTSUPP
+  // (or EISDIR, EINVAL on older systems) where the file system cannot.
+  virtual Result<int> CreateUnnamed(const std::string& directory,
+                                    mode_t mode) = 0;
+  // Gives the unnamed file open at `fd` the name `path`; EEXIST if taken.
+  virtual int LinkUnnamed(int fd, const std::string& path) = 0;
   virtual Result<int> OpenDirectory(const std::string& path) = 0;
   // At most `size` bytes; 0 at the end of the file.
   virtual Result<std::size_t> Read(int fd, void* data, std::size_t size) = 0;
@@ -109,6 +116,8 @@ class PosixFileStore : public FileStore {
  public:
   Result<int> OpenRead(const std::string& path) override;
   Result<int> CreateExclusive(const std::string& path, mode_t mode) override;
+  Result<int> CreateUnnamed(const std::string& directory, mode_t mode) override;
+  int LinkUnnamed(int fd, const std::string& path) override;
   Result<int> OpenDirectory(const std::string& path) override;
   Result<std::size_t> Read(int fd, void* data, std::size_t size) override;
   Result<std::size_t> Write(int fd, const void* data,

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/replay/quoting.h"
 #include "platform/replay/script_keys.h"
 
 namespace kelmor::platform::replay {
@@ -31,10 +32,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool AllDigits(std::string_view text) {
   return text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 // Takes a line apart word by word.

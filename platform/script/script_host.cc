@@ -12,6 +12,8 @@
 #include "platform/palette.h"
 #include "platform/png_writer.h"
 #include "platform/replay/clock.h"
+#include "platform/replay/quoting.h"
+#include "platform/script/output_file.h"
 
 namespace kelmor::platform::script {
 
@@ -19,19 +21,8 @@ using namespace replay;
 
 namespace {
 
-void WriteTextFile(const std::filesystem::path& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    throw std::runtime_error("cannot create " + path.string() + ": " +
-                             std::strerror(errno));
-  }
-  const bool written =
-      std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const int saved_errno = errno;
-  if (std::fclose(file) != 0 || !written) {
-    throw std::runtime_error("cannot write " + path.string() + ": " +
-                             std::strerror(written ? errno : saved_errno));
-  }
+void WriteTextFile(const std::string& name, const std::string& text) {
+  OutputFile(name).WriteAndClose(text);
 }
 
 bool IsOutput(const Event& event) {
@@ -49,7 +40,11 @@ std::variant<ScriptHost, ParseError> ScriptHost::FromFile(
     const std::filesystem::path& path) {
   ParseResult result = LoadScript(path);
   if (auto* error = std::get_if<ParseError>(&result)) return std::move(*error);
-  return ScriptHost(std::get<std::vector<Event>>(std::move(result)));
+  auto& events = std::get<std::vector<Event>>(result);
+  if (std::optional<ParseError> refused = CheckOutputs(events)) {
+    return std::move(*refused);
+  }
+  return ScriptHost(std::move(events));
 }
 
 void ScriptHost::Attach(const FrameSource& source) { source_ = &source; }
@@ -148,9 +143,24 @@ std::string DumpText(const Screen& screen) {
   return text;
 }
 
-void WriteSnap(const std::filesystem::path& path, const Screen& screen) {
-  WriteIndexedPng(path, screen.pixel_width(), kScreenHeight, screen.pixels(),
+void WriteSnap(const std::string& name, const Screen& screen) {
+  OutputFile output(name);
+  std::FILE* file = fdopen(output.fd(), "wb");
+  if (!file) {
+    throw std::runtime_error("cannot write " + Quoted(name) + ": " +
+                             std::strerror(errno));
+  }
+  output.Release();
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> owned(file);
+  WriteIndexedPng(file, screen.pixel_width(), kScreenHeight, screen.pixels(),
                   DefaultPalette(), FourByThreeAspect(screen.pixel_width()));
+  if (std::fclose(owned.release()) != 0) {
+    throw std::runtime_error("cannot write " + Quoted(name) + ": " +
+                             std::strerror(errno));
+  }
 }
 
 }  // namespace kelmor::platform::script

@@ -34,7 +34,8 @@ class ScriptHost : public Host {
  public:
   explicit ScriptHost(std::vector<Event> events);
 
-  // The host for the script in `path`, or why the script is refused.
+  // The host for the script in `path`, or why the script is refused: a
+  // malformed line, or an output that may not be written (OutputProblem).
   static std::variant<ScriptHost, ParseError> FromFile(
       const std::filesystem::path& path);
 
@@ -75,7 +76,8 @@ class ScriptHost : public Host {
 // row (40 or 80 columns), a space for a cell never written, UTF-8.
 std::string DumpText(const Screen& screen);
 
-// Writes the screen's pixels as an indexed PNG with the display palette.
-void WriteSnap(const std::filesystem::path& path, const Screen& screen);
+// Writes the screen's pixels as an indexed PNG with the display palette to
+// the output file `name` (see OutputFile).
+void WriteSnap(const std::string& name, const Screen& screen);
 
 }  // namespace kelmor::platform::script

@@ -21,6 +21,7 @@
 #include "platform/host.h"
 #include "platform/replay/script.h"
 #include "platform/script/script_host.h"
+#include "storage/file_store.h"
 #include "storage/picture_file.h"
 
 namespace kelmor::app::testing {
@@ -53,6 +54,16 @@ inline void WriteBlockFile(const fs::path& path, int width, int height,
              static_cast<std::streamsize>(bytes.size()));
 }
 
+// The stand-in toolbox and colour pages, in the current directory.
+inline void WriteStandInPictures() {
+  WriteBlockFile("TOOL.ICO", kToolWidth, kToolHeight, ToolPixel);
+  for (int page = 0; page < 16; ++page) {
+    WriteBlockFile(std::string("DEFAULT") + "0123456789ABCDEF"[page] + ".PAL",
+                   kPageWidth, kPageHeight,
+                   [page](int x, int) { return PagePixel(page, x + 50); });
+  }
+}
+
 // The characters of text row `row` (1-based) of the current grid, an
 // unwritten cell as a space, trailing spaces removed.
 inline std::string RowText(const platform::Screen& screen, int row) {
@@ -71,6 +82,8 @@ struct SessionOptions {
   std::function<void()> prepare = nullptr;
   // Directories made in the session's directory before the run.
   std::vector<std::string> directories = {};
+  // The file system the program uses; the real one when null.
+  storage::FileStore* files = nullptr;
 };
 
 class Session {
@@ -83,12 +96,7 @@ class Session {
     fs::create_directories(dir_);
     old_dir_ = fs::current_path();
     fs::current_path(dir_);
-    WriteBlockFile("TOOL.ICO", kToolWidth, kToolHeight, ToolPixel);
-    for (int page = 0; page < 16; ++page) {
-      WriteBlockFile(std::string("DEFAULT") + "0123456789ABCDEF"[page] + ".PAL",
-                     kPageWidth, kPageHeight,
-                     [page](int x, int) { return PagePixel(page, x + 50); });
-    }
+    WriteStandInPictures();
     for (const std::string& name : options.without) fs::remove(name);
     if (options.prepare) options.prepare();
     for (const std::string& name : options.directories) {
@@ -101,7 +109,10 @@ class Session {
     }
     host_ = std::make_unique<platform::script::ScriptHost>(
         std::get<std::vector<platform::replay::Event>>(std::move(parsed)));
-    program_ = std::make_unique<Program>(*host_, std::vector<fs::path>{});
+    program_ = options.files
+                   ? std::make_unique<Program>(*host_, *options.files,
+                                               std::vector<fs::path>{})
+                   : std::make_unique<Program>(*host_, std::vector<fs::path>{});
     host_->Attach(*program_);
     try {
       StartUp(*program_);

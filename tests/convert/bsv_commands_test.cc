@@ -114,7 +114,7 @@ TEST_F(BsvCommandsTest, RefusedConversionsLeaveNothingBehind) {
     EXPECT_EQ(out_.str(), "");
   }
   // A directory that refuses the new file, and one that fails mid-write.
-  files_.Fail(Call::kCreateExclusive, files_.count(Call::kCreateExclusive) + 1,
+  files_.Fail(Call::kCreateUnnamed, files_.count(Call::kCreateUnnamed) + 1,
               EACCES);
   EXPECT_EQ(Run({"from-png", "good.png", "-o", "out/X.BSV"}), 1);
   EXPECT_NE(err_.str().find("out/X.BSV: cannot be written"), std::string::npos);

@@ -46,10 +46,16 @@ printf '0 key Enter\n5 mouse 700 10\n' > bad.txt
 set +e
 "$kelmor" --replay bad.txt 2> bad.err; bad=$?
 "$kelmor" --bogus 2> usage.err; usage=$?
+printf '0 key Enter\n# outside\n5 snap /tmp/kelmor-replay-escape.png\n' > out.txt
+"$kelmor" --replay out.txt 2> out.err; out=$?
 "$kelmor" --help > help.out; help=$?
 set -e
 [ "$bad" -eq 2 ] || fail "malformed script: exit $bad"
 grep -q 'bad.txt:2:' bad.err || fail "malformed script message: $(cat bad.err)"
+[ "$out" -eq 2 ] || fail "absolute output: exit $out"
+grep -q "out.txt:3: snap FILE '/tmp/kelmor-replay-escape.png' is an absolute path" out.err ||
+  fail "absolute output message: $(cat out.err)"
+[ ! -e /tmp/kelmor-replay-escape.png ] || fail "absolute output written"
 [ "$usage" -eq 2 ] || fail "unknown option: exit $usage"
 grep -q 'usage: kelmor' usage.err || fail "no usage line: $(cat usage.err)"
 [ "$help" -eq 0 ] && grep -q -- '--replay' help.out || fail "--help"

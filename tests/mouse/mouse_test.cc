@@ -7,8 +7,8 @@
 #include <deque>
 #include <string>
 
+#include "app/program.h"
 #include "platform/display.h"
-#include "platform/keyboard.h"
 #include "tests/app/session.h"
 
 namespace kelmor::mouse {
@@ -38,13 +38,14 @@ class PointerHost : public platform::Host {
   int key_polls = 0;
 };
 
+// The program's mouse over that pointer.
 struct Rig {
   PointerHost host;
-  platform::Screen screen;
-  platform::Display display{screen};
-  platform::Keyboard keyboard{host, display};
-  Driver driver{host};
-  Mouse mouse{driver, display, keyboard};
+  app::Program program{host, {}};
+  platform::Display& display = program.display;
+  platform::Screen& screen = display.screen();
+  Driver& driver = program.driver;
+  Mouse& mouse = program.mouse;
 };
 
 TEST(Mouse, EveryQueryMakesItsOwnStatusRequest) {

@@ -198,6 +198,28 @@ TEST(ScriptParseTest, MalformedLinesAreRefusedWithLineAndReason) {
   }
 }
 
+TEST(ScriptParseTest, RefusedWordsAreQuotedSafelyForATerminal) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  for (Case c : {
+           Case{"10 \x1B]0;owned\x07", "unknown verb '\\x1B]0;owned\\x07'"},
+           {"10 key \x1B[2J", "unknown key '\\x1B[2J'"},
+           {"10 \xC2\x9B"
+            "31m",
+            "unknown verb '\\xC2\\x9B31m'"},  // C1 CSI
+           {"10 \xFF\xC3", "unknown verb '\\xFF\\xC3'"},
+           {"10 \xE2\x82", "unknown verb '\\xE2\\x82'"},
+           {"10 it's\\", "unknown verb 'it\\'s\\\\'"},
+           {"10 caf\xC3\xA9\x7F", "unknown verb 'caf\xC3\xA9\\x7F'"},
+       }) {
+    ParseResult result = ParseScript(c.script);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(result)) << c.script;
+    EXPECT_EQ(std::get<ParseError>(result).message, c.message) << c.script;
+  }
+}
+
 TEST(ScriptParseTest, AByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_EQ(OnlyAction("\xEF\xBB\xBF# made on another system\n5 end"),
             Action(End{}));

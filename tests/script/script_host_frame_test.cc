@@ -34,8 +34,13 @@ class FrameWaitTest : public ::testing::Test {
     dir_ = std::filesystem::path(::testing::TempDir()) /
            ("script_frame_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);  // outputs are relative names
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
 
   ScriptHost HostFor(const std::string& text) {
     ParseResult result = ParseScript(text);
@@ -44,7 +49,7 @@ class FrameWaitTest : public ::testing::Test {
     host.Attach(source_);
     return host;
   }
-  std::string Dump() const { return (dir_ / "t.txt").string(); }
+  std::string Dump() const { return "t.txt"; }
   // The first character of the dump, or "" while there is none.
   std::string Dumped() const {
     std::ifstream in(Dump());
@@ -54,6 +59,7 @@ class FrameWaitTest : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  std::filesystem::path old_dir_;
   HalfDrawnSource source_;
 };
 
@@ -100,7 +106,7 @@ TEST_F(FrameWaitTest, NoFinishedFrameForASecondTakesTheScreenAsItStands) {
 }
 
 TEST_F(FrameWaitTest, SnapWaitsLikeText) {
-  const std::string snap = (dir_ / "s.png").string();
+  const std::string snap = "s.png";
   ScriptHost host = HostFor("0 snap " + snap);
   host.ReadPointer();
   EXPECT_FALSE(std::filesystem::exists(snap));

@@ -109,11 +109,17 @@ class ScriptHostTest : public testing::Test {
             "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);  // outputs go below it
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
   std::string PathOf(const char* name) const { return (dir_ / name).string(); }
 
   std::filesystem::path dir_;
+  std::filesystem::path old_dir_;
   FakeSource source_;
 };
 
@@ -182,7 +188,7 @@ TEST_F(ScriptHostTest, KeysQueueInOrderAndComeOneAPoll) {
 }
 
 TEST_F(ScriptHostTest, EndStopsTheRunAfterTheEventsBeforeIt) {
-  ScriptHost host = HostFor("1 mouse 4 4\n2 text " + PathOf("t.txt") +
+  ScriptHost host = HostFor(std::string("1 mouse 4 4\n2 text t.txt") +
                             "\n2 end\n2 mouse 7 7");
   host.Attach(source_);
   host.Wait(1.99);
@@ -216,7 +222,7 @@ TEST_F(ScriptHostTest, SnapWritesTheGraphicsScreenAsAnIndexedPng) {
     source_.screen_.graphics[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
   }
   source_.screen_.mode = ScreenMode::kGraphics;
-  ScriptHost host = HostFor("0 snap " + PathOf("g.png"));
+  ScriptHost host = HostFor("0 snap g.png");
   host.Attach(source_);
   host.ReadPointer();
   const PngContents png = ReadPng(PathOf("g.png"));
@@ -240,7 +246,7 @@ TEST_F(ScriptHostTest, SnapOfTheTextScreenIs640Wide) {
   source_.screen_.text[0] = 15;
   source_.screen_.text[639] = 7;
   source_.screen_.text[640 * 200 - 1] = 200;
-  ScriptHost host = HostFor("0 snap " + PathOf("t.png"));
+  ScriptHost host = HostFor("0 snap t.png");
   host.Attach(source_);
   host.ReadPointer();
   const PngContents png = ReadPng(PathOf("t.png"));
@@ -256,7 +262,7 @@ TEST_F(ScriptHostTest, SnapOfTheTextScreenIs640Wide) {
 
 TEST_F(ScriptHostTest, SnapTakesTheScreenAsItIsWhenDue) {
   source_.screen_.mode = ScreenMode::kGraphics;
-  ScriptHost host = HostFor("0.02 snap " + PathOf("due.png"));
+  ScriptHost host = HostFor("0.02 snap due.png");
   host.Attach(source_);
   host.ReadPointer();
   source_.screen_.graphics[5] = 1;
@@ -276,7 +282,7 @@ TEST_F(ScriptHostTest, TextDumpsTheGraphicsGridIn40Columns) {
   screen.cells[40] = 1;     // ☺, first cell of row 2
   screen.cells[24 * 40 + 1] = ' ';
   screen.cells[24 * 40 + 2] = 'z';
-  ScriptHost host = HostFor("0 text " + PathOf("g.txt"));
+  ScriptHost host = HostFor("0 text g.txt");
   host.Attach(source_);
   host.ReadPointer();
   const std::string blank(40, ' ');
@@ -317,8 +323,7 @@ TEST_F(ScriptHostTest, OutputGoesToPathsRelativeToTheCurrentDirectory) {
 
 TEST_F(ScriptHostTest, AnUnwritableOutputNamesTheLineAndFile) {
   for (const char* verb : {"snap", "text"}) {
-    ScriptHost host =
-        HostFor(std::string("\n0 ") + verb + " " + PathOf("missing/dir/out"));
+    ScriptHost host = HostFor(std::string("\n0 ") + verb + " missing/dir/out");
     host.Attach(source_);
     try {
       host.ReadPointer();

@@ -14,6 +14,8 @@ namespace kelmor::storage {
 enum class Call {
   kOpenRead,
   kCreateExclusive,
+  kCreateUnnamed,
+  kLinkUnnamed,
   kOpenDirectory,
   kRead,
   kWrite,
@@ -51,6 +53,15 @@ class FaultFileStore : public FileStore {
   Result<int> CreateExclusive(const std::string& path, mode_t mode) override {
     if (int e = Begin(Call::kCreateExclusive)) return {-1, e};
     return real_.CreateExclusive(path, mode);
+  }
+  Result<int> CreateUnnamed(const std::string& directory,
+                            mode_t mode) override {
+    if (int e = Begin(Call::kCreateUnnamed)) return {-1, e};
+    return real_.CreateUnnamed(directory, mode);
+  }
+  int LinkUnnamed(int fd, const std::string& path) override {
+    if (int e = Begin(Call::kLinkUnnamed)) return e;
+    return real_.LinkUnnamed(fd, path);
   }
   Result<int> OpenDirectory(const std::string& path) override {
     if (int e = Begin(Call::kOpenDirectory)) return {-1, e};

@@ -21,36 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `action` in a child process after `prepare` and returns its failure
-// number (0 for none).
-int FailureInChild(const std::function<void()>& prepare,
-                   const std::function<void(Pictures&)>& action) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    prepare();
-    auto rig = std::make_unique<PicturesRig>();
-    _exit(FailureOf([&] { action(rig->pictures); }));
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The same as the unprivileged user `nobody` (the caller must be root).
-int FailureAsAnotherUser(const std::function<void(Pictures&)>& action) {
-  return FailureInChild(
-      [] {
-        const passwd* nobody = getpwnam("nobody");
-        uid_t uid = nobody ? nobody->pw_uid : 65534;
-        gid_t gid = nobody ? nobody->pw_gid : 65534;
-        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 ||
-            setuid(uid) != 0) {
-          _exit(200);
-        }
-      },
-      action);
-}
-
 class FileSystemTest : public ScratchDirTest {
  protected:
   void SetUp() override {

@@ -161,7 +161,7 @@ TEST_F(PicturesTest, AUserPictureReachesTheDisk) {
 // file, what was done with it and why it failed.
 TEST_F(PicturesTest, FileFailuresAreReportedInOneLine) {
   FaultFileStore& files = rig_->files;
-  files.Fail(Call::kCreateExclusive, 1, EROFS);
+  files.Fail(Call::kCreateUnnamed, 1, EROFS);
   EXPECT_EQ(FailureOf([&] { pictures().SavePicture("OOPS.BSV"); }),
             platform::kPathFileAccess);
   EXPECT_EQ(files.reports(),

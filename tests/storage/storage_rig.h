@@ -1,10 +1,13 @@
 // Test rig for picture storage: a scratch directory made current for the
-// test, a display and mouse over a still pointer, and Pictures over a
+// test, and the program's pictures over a still pointer and a
 // fault-injecting file store.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,12 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "mouse/driver.h"
-#include "mouse/mouse.h"
-#include "platform/display.h"
+#include "app/program.h"
 #include "platform/failure.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
 #include "platform/still_host.h"
 #include "storage/pictures.h"
 #include "tests/storage/fault_file_store.h"
@@ -94,10 +93,11 @@ class ScratchDirTest : public ::testing::Test {
   std::filesystem::path old_dir_;
 };
 
-// Everything Pictures needs, built on the heap (the screen is large).
+// The program's picture storage over a still pointer and a fault-injecting
+// file store, built on the heap (the screen is large).
 struct PicturesRig {
-  explicit PicturesRig(std::vector<std::string> data_dirs = {})
-      : pictures(display, mouse, buffer, files, std::move(data_dirs)) {
+  explicit PicturesRig(const std::vector<std::string>& data_dirs = {})
+      : program(host, files, {data_dirs.begin(), data_dirs.end()}) {
     display.SetGraphicsScreen();
     mouse.MouseShow();
   }
@@ -116,16 +116,62 @@ struct PicturesRig {
     }
   }
 
-  platform::Screen screen;
-  platform::Display display{screen};
   StillHost host;
-  mouse::Driver driver{host};
-  platform::Keyboard keyboard{host, display};
-  mouse::Mouse mouse{driver, display, keyboard};
-  WorkBuffer buffer{};
   FaultFileStore files;
-  Pictures pictures;
+  app::Program program;
+  platform::Display& display = program.display;
+  platform::Screen& screen = display.screen();
+  mouse::Driver& driver = program.driver;
+  mouse::Mouse& mouse = program.mouse;
+  WorkBuffer& buffer = program.work_buffer;
+  Pictures& pictures = program.pictures;
 };
+
+// Runs `body` in a child process and returns its result (0..255), or -1 when
+// the child did not exit normally.
+inline int InChild(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The unprivileged user `nobody`.
+struct AnotherUser {
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+};
+inline AnotherUser Nobody() {
+  const passwd* nobody = getpwnam("nobody");
+  if (!nobody) return {};
+  return {nobody->pw_uid, nobody->pw_gid};
+}
+
+// Becomes that user (the caller must be root).
+inline void BecomeAnotherUser() {
+  const AnotherUser nobody = Nobody();
+  if (setgroups(0, nullptr) != 0 || setgid(nobody.gid) != 0 ||
+      setuid(nobody.uid) != 0) {
+    _exit(200);
+  }
+}
+
+// Runs `action` in a child process after `prepare` and returns its failure
+// number (0 for none).
+inline int FailureInChild(const std::function<void()>& prepare,
+                          const std::function<void(Pictures&)>& action) {
+  return InChild([&] {
+    prepare();
+    auto rig = std::make_unique<PicturesRig>();
+    return FailureOf([&] { action(rig->pictures); });
+  });
+}
+
+// The same as the unprivileged user `nobody` (the caller must be root).
+inline int FailureAsAnotherUser(const std::function<void(Pictures&)>& action) {
+  return FailureInChild(BecomeAnotherUser, action);
+}
 
 // A picture file: header with length `length`, then `data`.
 inline Bytes PictureBytes(std::uint16_t length, const Bytes& data,
