@@ -2,8 +2,10 @@
 # The CPU share of the program's real window on a virtual X display, side by
 # side in one run: idle at the welcome text and in the main loop, the pointer
 # moving over the canvas at 60 moves a second with no button and while
-# drawing, and the button held still. CPU time is the kernel's nanosecond
-# account of every thread (/proc/PID/task/*/schedstat), not 10 ms ticks.
+# drawing, and the button held still, with the pencil and with the line tool
+# (which also writes the scratch copy on every pass it holds). CPU time is
+# the kernel's nanosecond account of every thread
+# (/proc/PID/task/*/schedstat), not 10 ms ticks.
 # With bench/arrow_latency built beside the program, it also measures the
 # time from a pointer move until the arrow shows.
 # Usage: bench/idle_cpu.sh [KELMOR_BINARY] [SECONDS] [SCALE]
@@ -96,6 +98,25 @@ stop_moving
 xdotool mousemove "$cx" "$cy"
 measure "button held still (pencil):" 2
 xdotool mouseup 1
+# The line tool with the button held still: every pass fixes a piece and
+# writes the scratch copy UNDO.BSV (58,891 bytes), so its rate of writes
+# follows the program's pass rate.
+xdotool mousemove $((X + WIDTH * 28 / 320)) $((Y + HEIGHT * 28 / 200))
+sleep 0.2
+xdotool click 1
+xdotool mousemove "$cx" "$cy"
+sleep 0.2
+xdotool mousedown 1
+written() { awk '$1 == "wchar:" { print $2 }' "/proc/$pid/io"; }
+w0=$(written) t0=$(date +%s%N)
+measure "button held still (line tool):" 2
+w1=$(written) t1=$(date +%s%N)
+xdotool mouseup 1
+awk -v w=$((w1 - w0)) -v t=$((t1 - t0)) 'BEGIN {
+  rate = w / 58891 / (t / 1e9)
+  printf "%-44s %6.1f a second  (goal: at most 100: %s)\n",
+    "  UNDO.BSV written:", rate, rate <= 100 ? "met" : "missed"
+}'
 latency=$(dirname "$kelmor")/bench/arrow_latency
 if [[ -x $latency ]]; then
   "$latency" "$win"

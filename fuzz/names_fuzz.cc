@@ -1,8 +1,9 @@
 // The file name rules on any name: upper-casing changes only a..z and is
 // idempotent, the device and shipped-file tests do not depend on the case
 // they are given, and a path splits into its directory and name and joins
-// back. A rule added later (the typed save and load names, say) is one line
-// in kRules and its include.
+// back; a typed picture name is refused with 5 or 64 or lives where its
+// rules say: a relative name never leaves the current directory. A rule
+// added later is one line in kRules and its include.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,8 +47,28 @@ void SplitAndJoin(std::string_view name) {
           joined.ends_with(path.substr(slash)));
 }
 
+// A name starting at the root: a separator, after a drive letter or not.
+bool FromTheRoot(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
+  return !name.empty() && (name[0] == '/' || name[0] == '\\');
+}
+
+void PictureNames(std::string_view name) {
+  const storage::PictureName picture = storage::CheckPictureName(name);
+  Require(picture.failure == 0 || picture.failure == 5 ||
+          picture.failure == 64);
+  if (picture.failure != 0) return;
+  const std::string& path = picture.path;
+  Require(path.ends_with(".BSV"));
+  for (char c : path) Require(static_cast<unsigned char>(c) >= 32);
+  if (FromTheRoot(name)) return;
+  Require(!path.starts_with('/'));
+  Require(path != ".." && !path.starts_with("../") &&
+          path.find("/../") == std::string::npos);
+}
+
 constexpr void (*kRules[])(std::string_view) = {UpperCase, CaseBlind,
-                                                SplitAndJoin};
+                                                SplitAndJoin, PictureNames};
 
 }  // namespace
 }  // namespace kelmor::fuzz
