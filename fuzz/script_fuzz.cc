@@ -95,18 +95,18 @@ std::string Recorded(const std::vector<Event>& events) {
   platform::sdl::Recorder recorder(out);
   platform::PointerState pointer;
   for (const Event& event : events) {
-    const double ms = static_cast<double>(event.time) / kTicksPerMs;
+    const Ticks time = event.time;
     const Action& action = event.action;
     const platform::PointerState next = Moved(pointer, action);
     if (auto* keys = std::get_if<Keys>(&action)) {
-      for (const std::string& code : keys->codes) recorder.Key(ms, code);
+      for (const std::string& code : keys->codes) recorder.Key(time, code);
     } else if (auto* snap = std::get_if<Snap>(&action)) {
-      recorder.Snap(ms, snap->file);
+      recorder.Snap(time, snap->file);
     } else if (std::holds_alternative<End>(action)) {
-      recorder.End(ms);
+      recorder.End(time);
       break;
     }
-    recorder.Pointer(ms, pointer, next);
+    recorder.Pointer(time, pointer, next);
     pointer = next;
   }
   return out.str();
