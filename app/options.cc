@@ -162,7 +162,7 @@ Options ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string UsageLine() {
-  return "usage: kelmor [--record FILE] [--square-pixels] [--fullscreen] "
+  return "Usage: kelmor [--record FILE] [--square-pixels] [--fullscreen] "
          "[--scale N] | kelmor --replay SCRIPT | kelmor --help | kelmor "
          "--version";
 }

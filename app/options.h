@@ -33,7 +33,7 @@ Options ParseOptions(std::span<const std::string_view> arguments);
 // Convenience over main's argc and argv (argv[0] is skipped).
 Options ParseOptions(int argc, const char* const* argv);
 
-// "usage: kelmor [--replay SCRIPT] ...", one line without a newline.
+// "Usage: kelmor [--replay SCRIPT] ...", one line without a newline.
 std::string UsageLine();
 
 // What the options are, several lines ending in a newline.

@@ -26,7 +26,8 @@ convert_bsv() {
   set -e
 }
 
-# A picture saved by the program: a pencil stroke writes the undo picture.
+# Pictures saved by the program: a pencil stroke writes the undo picture,
+# then the save command writes the rectangle (120, 20)-(250, 100) as PIC.BSV.
 cat > stroke.txt <<'SCRIPT'
 5 key Enter
 20 mouse 200 60
@@ -34,14 +35,29 @@ cat > stroke.txt <<'SCRIPT'
 30 mouse 300 90
 40 mouse 400 20
 41 release left
-50 end
+50 mouse 56 66
+51 press left
+52 release left
+60 mouse 30 122
+61 press left
+62 release left
+70 mouse 240 20
+71 press left
+72 release left
+80 mouse 500 100
+81 press left
+82 release left
+90 type pic
+91 key Enter
+100 end
 SCRIPT
 "$kelmor" --replay stroke.txt
 [ -f OOPS.BSV ] || fail "the replay saved no OOPS.BSV"
+[ -f PIC.BSV ] || fail "the replay's save command wrote no PIC.BSV"
 cp "$build/TOOL.ICO" "$build/DEFAULT5.PAL" .
 
 # Round trips, one a line: picture file -> to-png -> from-png keeps the block.
-for picture in OOPS.BSV TOOL.ICO DEFAULT5.PAL; do
+for picture in OOPS.BSV PIC.BSV TOOL.ICO DEFAULT5.PAL; do
   "$bsv" to-png "$picture" -o "rt-$picture.png" >/dev/null
   "$bsv" from-png "rt-$picture.png" -o "rt-$picture.bsv" >/dev/null
   back=$(echo "rt-$picture.bsv" | tr a-z A-Z)

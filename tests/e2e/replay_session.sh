@@ -57,6 +57,6 @@ grep -q "out.txt:3: snap FILE '/tmp/kelmor-replay-escape.png' is an absolute pat
   fail "absolute output message: $(cat out.err)"
 [ ! -e /tmp/kelmor-replay-escape.png ] || fail "absolute output written"
 [ "$usage" -eq 2 ] || fail "unknown option: exit $usage"
-grep -q 'usage: kelmor' usage.err || fail "no usage line: $(cat usage.err)"
+grep -q 'Usage: kelmor' usage.err || fail "no usage line: $(cat usage.err)"
 [ "$help" -eq 0 ] && grep -q -- '--replay' help.out || fail "--help"
 echo "refusals: ok"
