@@ -1,0 +1,23 @@
+// PNG files built in memory without a compression library (the pixels go in
+// stored deflate blocks), for builds where libpng is not at hand.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/palette.h"
+
+namespace kelmor::platform {
+
+// An 8-bit indexed PNG whose palette is `palette`: colour indices read back
+// exactly. `pixels` holds width * height indices, row-major.
+std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
+                                           const std::uint8_t* pixels,
+                                           const std::array<Rgb, 256>& palette);
+
+// An 8-bit RGB PNG from width * height * 3 bytes.
+std::vector<std::uint8_t> EncodeRgbPng(int width, int height,
+                                       const std::uint8_t* rgb);
+
+}  // namespace kelmor::platform
