@@ -1,0 +1,89 @@
+// The page's entry: the program on the web host in the stored working
+// directory, or, given `--replay URL`, the input script at URL played at its
+// own pace in a scratch directory.
+#include <emscripten/emscripten.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/startup.h"
+#include "platform/script/script.h"
+#include "platform/script/script_host.h"
+#include "platform/web/canvas_view.h"
+#include "platform/web/paced_replay.h"
+#include "platform/web/page_calls.h"
+#include "platform/web/web_host.h"
+
+namespace {
+
+namespace web = kelmor::platform::web;
+namespace script = kelmor::platform::script;
+
+// Set up by the page before the program starts.
+constexpr const char* kDataDirectory = "/data";
+constexpr const char* kWorkingDirectory = "/work";
+constexpr const char* kSessionDirectory = "/session";
+constexpr const char* kReplayDirectory = "/replay";
+
+void Say(const std::string& text) {
+  std::cerr << text << "\n";
+  kelmor_say(text.c_str());
+}
+
+int Replay(const std::string& url, web::CanvasView& view) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> text(
+      kelmor_fetch_text(url.c_str(), &status), &std::free);
+  if (!text) {
+    Say("Cannot fetch the input script " + url + " (status " +
+        std::to_string(status) + ").");
+    return 2;
+  }
+  script::ParseResult parsed = script::ParseScript(text.get());
+  if (auto* error = std::get_if<script::ParseError>(&parsed)) {
+    Say(script::DescribeParseError(url, *error));
+    return 2;
+  }
+  std::filesystem::create_directories(kReplayDirectory);
+  chdir(kReplayDirectory);
+  script::ScriptHost script(std::get<std::vector<script::Event>>(parsed));
+  web::PacedReplay host(script, view);
+  try {
+    return kelmor::app::RunProgram(host, {kDataDirectory});
+  } catch (const script::ScriptOutputError& error) {
+    Say(url + ": " + error.what());
+    return 1;
+  }
+}
+
+int Run(web::CanvasView& view) {
+  std::filesystem::create_directories(kSessionDirectory);
+  chdir(kWorkingDirectory);
+  web::WebOptions options;
+  options.recording = std::string(kSessionDirectory) + "/recording.txt";
+  options.uploads = kSessionDirectory;
+  options.working_directory = kWorkingDirectory;
+  std::unique_ptr<kelmor::platform::Host> host =
+      web::MakeWebHost(view, options);
+  return kelmor::app::RunProgram(*host, {kDataDirectory});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  web::CanvasView view(true);
+  int status = 0;
+  if (argc == 3 && std::string_view(argv[1]) == "--replay") {
+    status = Replay(argv[2], view);
+  } else {
+    status = Run(view);
+  }
+  kelmor_program_ended(status);
+  return status;
+}
