@@ -59,16 +59,24 @@ void CanvasView::Resize() {
   stale_ = true;
 }
 
-view::DriverPoint CanvasView::ToDriver(double css_x, double css_y) const {
-  const view::ViewRect canvas{0, 0, picture_.width, picture_.height};
-  return view::WindowToDriver(
-      static_cast<int>(std::floor(css_x * pixel_ratio_)),
-      static_cast<int>(std::floor(css_y * pixel_ratio_)), canvas);
+// The point in the canvas's device pixels.
+std::pair<double, double> CanvasView::Device(double client_x,
+                                             double client_y) const {
+  double left = 0;
+  double top = 0;
+  kelmor_canvas_origin(&left, &top);
+  return {(client_x - left) * pixel_ratio_, (client_y - top) * pixel_ratio_};
 }
 
-bool CanvasView::Covers(double css_x, double css_y) const {
-  const double x = css_x * pixel_ratio_;
-  const double y = css_y * pixel_ratio_;
+view::DriverPoint CanvasView::ToDriver(double client_x, double client_y) const {
+  const auto [x, y] = Device(client_x, client_y);
+  const view::ViewRect canvas{0, 0, picture_.width, picture_.height};
+  return view::WindowToDriver(static_cast<int>(std::floor(x)),
+                              static_cast<int>(std::floor(y)), canvas);
+}
+
+bool CanvasView::Covers(double client_x, double client_y) const {
+  const auto [x, y] = Device(client_x, client_y);
   return x >= 0 && y >= 0 && x < picture_.width && y < picture_.height;
 }
 

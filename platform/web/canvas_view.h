@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -22,11 +23,11 @@ class CanvasView {
 
   // Fits the canvas to its stage again (the page was resized or zoomed).
   void Resize();
-  // The driver position of a point given in CSS pixels from the canvas's
-  // top-left corner, clamped to the picture.
-  view::DriverPoint ToDriver(double css_x, double css_y) const;
-  // True when a CSS point lies on the picture.
-  bool Covers(double css_x, double css_y) const;
+  // The driver position of a point in the page's client coordinates (CSS
+  // pixels), clamped to the picture.
+  view::DriverPoint ToDriver(double client_x, double client_y) const;
+  // True when a point in client coordinates lies on the picture.
+  bool Covers(double client_x, double client_y) const;
 
   // True when the canvas does not show this screen and arrow.
   bool Outstanding(const Screen& screen,
@@ -34,6 +35,8 @@ class CanvasView {
   void Show(const Screen& screen, std::optional<sdl::CursorSpot> cursor);
 
  private:
+  std::pair<double, double> Device(double client_x, double client_y) const;
+
   bool four_by_three_;
   double pixel_ratio_ = 1;
   view::ViewRect picture_;  // the canvas in device pixels

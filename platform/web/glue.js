@@ -50,6 +50,13 @@ mergeInto(LibraryManager.library, {
     canvas.kelmorContext.putImageData(new ImageData(bytes, width, height), 0, 0);
   },
 
+  // The canvas's top-left corner in the page's client coordinates.
+  kelmor_canvas_origin: function(x, y) {
+    var rect = Module['canvas'].getBoundingClientRect();
+    {{{ makeSetValue('x', 0, 'rect.left', 'double') }}};
+    {{{ makeSetValue('y', 0, 'rect.top', 'double') }}};
+  },
+
   kelmor_toggle_fullscreen: function() {
     if (Module['toggleFullscreen']) Module['toggleFullscreen']();
   },

@@ -9,6 +9,8 @@ void kelmor_wait_frame();
 void kelmor_wait_input(double ms);
 void kelmor_wake();
 void kelmor_put_frame(const void* rgba, int width, int height);
+// The canvas's top-left corner in the page's client coordinates.
+void kelmor_canvas_origin(double* x, double* y);
 void kelmor_toggle_fullscreen();
 // A malloc'd string, or null (status: the HTTP status, 0 without one).
 char* kelmor_fetch_text(const char* url, int* status);

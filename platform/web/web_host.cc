@@ -8,6 +8,7 @@
 #include <deque>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "platform/sdl/pointer_tracker.h"
 #include "platform/sdl/recorder.h"
@@ -81,6 +82,14 @@ class WebHost final : public Host {
   sdl::PointerTracker pointer_{
       {view::kDriverWidth / 2, view::kDriverHeight / 2, 0}};
   TouchGesture touch_;
+  // A move (bit 0) or a button going down or up, not yet seen.
+  struct PendingInput {
+    int x = 0;
+    int y = 0;
+    int bit = 0;
+    bool down = false;
+  };
+  std::vector<PendingInput> pending_;
   std::deque<std::string> keys_;
   std::ofstream record_file_;
   std::optional<sdl::Recorder> recorder_;
@@ -93,17 +102,19 @@ WebHost::WebHost(CanvasView& view, const WebOptions& options)
     : view_(view),
       pacer_(view),
       start_(PageClock()),
-      touch_({[this](int x, int y) { pointer_.Move(x, y, PageClock()); },
+      touch_({[this](int x, int y) {
+                pending_.push_back({x, y, 0, false});
+              },
               [this](int bit, bool down) {
-                pointer_.Button(bit, down, PageClock());
+                pending_.push_back({0, 0, bit, down});
               },
               [this](int bit) {
                 if (source_ && source_->screen().mode == ScreenMode::kText) {
                   PushKey(" ");
                   return;
                 }
-                pointer_.Button(bit, true, PageClock());
-                pointer_.Button(bit, false, PageClock());
+                pending_.push_back({0, 0, bit, true});
+                pending_.push_back({0, 0, bit, false});
               }}),
       requests_(
           options.uploads, options.working_directory,
@@ -116,6 +127,7 @@ WebHost::WebHost(CanvasView& view, const WebOptions& options)
     pointer_.set_listener(
         [this](double, const PointerState& before, const PointerState& after) {
           recorder_->Pointer(Stamp(), before, after);
+          record_file_.flush();
         });
   }
   Listen();
@@ -157,14 +169,25 @@ std::string WebHost::PollKey() {
   return key;
 }
 
+// Input reaches the pointer at a request, so that a quick click's hold
+// counts from when the program can first see the press (not from an event
+// that came while it waited).
 void WebHost::Update(double now) {
   touch_.Update(now);
+  for (const PendingInput& input : pending_) {
+    if (input.bit == 0) {
+      pointer_.Move(input.x, input.y, now);
+    } else {
+      pointer_.Button(input.bit, input.down, now);
+    }
+  }
+  pending_.clear();
   if (pointer_.holding()) pointer_.Update(now);
 }
 
 bool WebHost::Quiet(double now) const {
   return now - last_input_ >= kIdleAfter && pointer_.state().buttons == 0 &&
-         !pointer_.holding() && keys_.empty();
+         !pointer_.holding() && pending_.empty() && keys_.empty();
 }
 
 // Polls run freely within a slice; at its end a finished frame goes out and
@@ -177,7 +200,6 @@ void WebHost::Service(bool key_poll) {
   if (!pacer_.SliceOver()) return;
   requests_.Serve(source_);
   const bool shown = pacer_.ShowIfDue(key_poll, pointer_.state());
-  if (recorder_) record_file_.flush();
   if (shown && Quiet(now)) {
     const double before = last_input_;
     do {
@@ -194,7 +216,6 @@ void WebHost::Wait(double ms) {
   ticks_ += std::llround(ms * 100);
   const double end = PageClock() + ms;
   for (double now = PageClock(); now < end; now = PageClock()) {
-    Update(now);
     pacer_.ShowIfDue(false, pointer_.state());
     pacer_.Sleep(std::min(end - now, kWaitSlice));
   }
@@ -208,22 +229,24 @@ void WebHost::Input() {
 void WebHost::PushKey(const std::string& code) {
   Input();
   keys_.push_back(code);
-  if (recorder_) recorder_->Key(Stamp(), code);
+  if (recorder_) {
+    recorder_->Key(Stamp(), code);
+    record_file_.flush();
+  }
 }
 
 void WebHost::Mouse(int type, const EmscriptenMouseEvent& event) {
-  const bool held = pointer_.state().buttons != 0 || pointer_.holding();
-  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && !held &&
-      !view_.Covers(event.canvasX, event.canvasY)) {
+  // A drag goes on past the canvas's edges.
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && event.buttons == 0 &&
+      !view_.Covers(event.clientX, event.clientY)) {
     return;
   }
   Input();
-  const double now = PageClock();
-  const view::DriverPoint point = view_.ToDriver(event.canvasX, event.canvasY);
-  pointer_.Move(point.x, point.y, now);
+  const view::DriverPoint point = view_.ToDriver(event.clientX, event.clientY);
+  pending_.push_back({point.x, point.y, 0, false});
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) return;
   if (const int bit = ButtonBit(event.button)) {
-    pointer_.Button(bit, type == EMSCRIPTEN_EVENT_MOUSEDOWN, now);
+    pending_.push_back({0, 0, bit, type == EMSCRIPTEN_EVENT_MOUSEDOWN});
   }
 }
 
@@ -234,7 +257,7 @@ void WebHost::Touch(int type, const EmscriptenTouchEvent& event) {
     const EmscriptenTouchPoint& touch = event.touches[i];
     if (!touch.isChanged) continue;
     const view::DriverPoint point =
-        view_.ToDriver(touch.canvasX, touch.canvasY);
+        view_.ToDriver(touch.clientX, touch.clientY);
     switch (type) {
       case EMSCRIPTEN_EVENT_TOUCHSTART:
         touch_.Down(touch.identifier, point.x, point.y, now);

@@ -18,6 +18,7 @@
     readOnly: false,
     queue: Promise.resolve(),
     holds: function (path) {
+      if (path.charAt(0) !== '/') path = FS.cwd() + '/' + path;
       return !replay && !this.readOnly && path.indexOf('/work/') === 0;
     },
     sync: function () {
@@ -33,6 +34,10 @@
       return next;
     },
   };
+
+  function noSync(error) {
+    say('The browser\'s storage did not take the last change: ' + error);
+  }
 
   function takeStoreLock() {
     if (!navigator.locks) return Promise.resolve(true);
@@ -63,6 +68,18 @@
       return;
     }
     FS.mount(IDBFS, {}, '/work');
+    // A written file goes through when it is closed (glue.js); a renamed or
+    // removed one once the program gives the browser its turn.
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      rename(from, to);
+      if (store.holds(from) || store.holds(to)) store.sync().catch(noSync);
+    };
+    var unlink = FS.unlink;
+    FS.unlink = function (file) {
+      unlink(file);
+      if (store.holds(file)) store.sync().catch(noSync);
+    };
     takeStoreLock().then(function (owner) {
       store.readOnly = !owner;
       if (!owner) {
