@@ -3,7 +3,8 @@
 # page (index.html, page.js, page.css), kelmor.js, kelmor.wasm and
 # kelmor.data (the shipped pictures and the manual). Installs emscripten from
 # Debian when it is missing; the glyph table and the pictures come from a
-# native build of the generators. Serve DIR with any static web server:
+# native build of the generators (which also builds the native kelmor that
+# the page tests compare with). Serve DIR with any static web server:
 #   python3 -m http.server -d build-web/site
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,7 +31,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DKELMOR_TESTS=OFF \
   >/dev/null
-cmake --build "$native" -j"$(nproc)" --target kelmor_pictures kelmor_core
+cmake --build "$native" -j"$(nproc)" --target kelmor_pictures kelmor_core kelmor
 
 mkdir -p "$site"
 emcmake cmake -S "$root/platform/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \

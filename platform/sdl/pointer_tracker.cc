@@ -26,8 +26,12 @@ void PointerTracker::Update(double ms) {
   while (!held_.empty()) {
     const Event& next = held_.front();
     const int released = state_.buttons & ~next.buttons;
+    const int pressed = next.buttons & ~state_.buttons;
     for (int bit = 1; bit <= 4; bit <<= 1) {
       if ((released & bit) && ms < pressed_at_[Index(bit)] + kShortestPress) {
+        return;
+      }
+      if ((pressed & bit) && ms < released_at_[Index(bit)] + kShortestPress) {
         return;
       }
     }
@@ -43,6 +47,9 @@ void PointerTracker::Apply(const Event& event, double ms) {
   for (int bit = 1; bit <= 4; bit <<= 1) {
     if ((state_.buttons & bit) && !(before.buttons & bit)) {
       pressed_at_[Index(bit)] = ms;
+    }
+    if (!(state_.buttons & bit) && (before.buttons & bit)) {
+      released_at_[Index(bit)] = ms;
     }
   }
   if (listener_ && (state_.x != before.x || state_.y != before.y ||

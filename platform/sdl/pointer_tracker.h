@@ -1,7 +1,9 @@
 // The pointer as the program sees it: window events applied in order, except
 // that a button released very soon after its press stays down a little
-// longer (and what follows waits behind it), so that a press is never
-// missed between two status requests. Plain logic, no window system.
+// longer, and one pressed again very soon after its release stays up a
+// little longer (what follows waits behind either), so that neither a press
+// nor a release is missed between two status requests. Plain logic, no
+// window system.
 #pragma once
 
 #include <deque>
@@ -44,6 +46,7 @@ class PointerTracker {
   PointerState state_;
   std::deque<Event> held_;  // full states to show, in order
   double pressed_at_[3] = {};
+  double released_at_[3] = {-kShortestPress, -kShortestPress, -kShortestPress};
   Listener listener_;
 };
 

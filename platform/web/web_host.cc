@@ -8,7 +8,6 @@
 #include <deque>
 #include <fstream>
 #include <optional>
-#include <vector>
 
 #include "platform/sdl/pointer_tracker.h"
 #include "platform/sdl/recorder.h"
@@ -28,6 +27,8 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kIdleAfter = 200;
 constexpr double kIdleSleep = 1000;
 constexpr double kWaitSlice = 16;
+// Each input event is seen by at least this many requests.
+constexpr int kRequestsPerInput = 20;
 
 int ButtonBit(unsigned short button) {
   switch (button) {
@@ -89,7 +90,9 @@ class WebHost final : public Host {
     int bit = 0;
     bool down = false;
   };
-  std::vector<PendingInput> pending_;
+  std::deque<PendingInput> pending_;
+  int requests_on_input_ = 0;  // since the last input reached the pointer
+  int mouse_buttons_ = 0;      // the mouse's buttons pressed on the canvas
   std::deque<std::string> keys_;
   std::ofstream record_file_;
   std::optional<sdl::Recorder> recorder_;
@@ -169,20 +172,25 @@ std::string WebHost::PollKey() {
   return key;
 }
 
-// Input reaches the pointer at a request, so that a quick click's hold
-// counts from when the program can first see the press (not from an event
-// that came while it waited).
+// Input reaches the pointer at requests, one event at a time, so that the
+// program sees every position the page reported (a pass of the main loop
+// makes 16 readings) and a quick click's hold counts from when the program
+// can first see the press, not from an event that came while it waited.
 void WebHost::Update(double now) {
   touch_.Update(now);
-  for (const PendingInput& input : pending_) {
-    if (input.bit == 0) {
-      pointer_.Move(input.x, input.y, now);
-    } else {
-      pointer_.Button(input.bit, input.down, now);
-    }
-  }
-  pending_.clear();
   if (pointer_.holding()) pointer_.Update(now);
+  if (pending_.empty() || pointer_.holding() ||
+      ++requests_on_input_ < kRequestsPerInput) {
+    return;
+  }
+  requests_on_input_ = 0;
+  const PendingInput input = pending_.front();
+  pending_.pop_front();
+  if (input.bit == 0) {
+    pointer_.Move(input.x, input.y, now);
+  } else {
+    pointer_.Button(input.bit, input.down, now);
+  }
 }
 
 bool WebHost::Quiet(double now) const {
@@ -236,18 +244,20 @@ void WebHost::PushKey(const std::string& code) {
 }
 
 void WebHost::Mouse(int type, const EmscriptenMouseEvent& event) {
-  // A drag goes on past the canvas's edges.
-  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && event.buttons == 0 &&
+  // Presses start on the canvas; a drag from there goes on past its edges.
+  const int bit = ButtonBit(event.button);
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP && !(mouse_buttons_ & bit)) return;
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && mouse_buttons_ == 0 &&
       !view_.Covers(event.clientX, event.clientY)) {
     return;
   }
   Input();
   const view::DriverPoint point = view_.ToDriver(event.clientX, event.clientY);
   pending_.push_back({point.x, point.y, 0, false});
-  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) return;
-  if (const int bit = ButtonBit(event.button)) {
-    pending_.push_back({0, 0, bit, type == EMSCRIPTEN_EVENT_MOUSEDOWN});
-  }
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE || bit == 0) return;
+  const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  mouse_buttons_ = down ? mouse_buttons_ | bit : mouse_buttons_ & ~bit;
+  pending_.push_back({0, 0, bit, down});
 }
 
 void WebHost::Touch(int type, const EmscriptenTouchEvent& event) {

@@ -63,7 +63,20 @@ TEST_F(PointerTrackerTest, TwoQuickClicksAreTwoPresses) {
   for (double ms = 0; ms <= 100; ms += 1) tracker_.Update(ms);
   EXPECT_EQ(seen_,
             (std::vector<std::string>{"0: 320,100 1", "30: 320,100 0",
-                                      "30: 320,100 1", "60: 320,100 0"}));
+                                      "60: 320,100 1", "90: 320,100 0"}));
+}
+
+// A click on a swatch and a stroke that follows in one batch of events: the
+// button is seen up between them, so the stroke starts as a stroke.
+TEST_F(PointerTrackerTest, APressSoonAfterAReleaseWaitsForTheShortestPress) {
+  tracker_.Button(1, true, 0);
+  tracker_.Button(1, false, 50);
+  tracker_.Move(200, 60, 51);
+  tracker_.Button(1, true, 52);
+  EXPECT_EQ(tracker_.state().x, 200);
+  EXPECT_EQ(tracker_.state().buttons, 0);
+  tracker_.Update(50 + kShortestPress);
+  EXPECT_EQ(tracker_.state().buttons, 1);
 }
 
 TEST_F(PointerTrackerTest, ButtonsAreIndependentBits) {

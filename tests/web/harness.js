@@ -118,28 +118,32 @@ class Page {
         column, row, width, colour);
   }
 
-  // Waits until some pixel of the screen rectangle (x1, y1)-(x2, y2) shows
-  // `colour`.
-  waitForColourIn(x1, y1, x2, y2, colour) {
+  // Waits until `test` (the source of a function of a colour 0xRRGGBB)
+  // holds for some pixel (or, with `every`, for every pixel) of the screen
+  // rectangle (x1, y1)-(x2, y2) of a screen `width` pixels wide.
+  waitForPixels(x1, y1, x2, y2, width, test, every) {
     return this.waitFor(
-        new Function('x1', 'y1', 'x2', 'y2', 'want',
-                     'for (let y = y1; y <= y2; ++y) for (let x = x1; x <= x2; ++x)' +
-                     ' if ((' + screenPixel + ')(x, y, 320) === want) return true;' +
-                     ' return false;'),
-        x1, y1, x2, y2, colour);
+        new Function('x1', 'y1', 'x2', 'y2', 'w', 'every',
+                     'const test = ' + test + ';' +
+                     'for (let y = y1; y <= y2; ++y) for (let x = x1; x <= x2; ++x) {' +
+                     ' if (test((' + screenPixel + ')(x, y, w)) !== every) return !every; }' +
+                     ' return every;'),
+        x1, y1, x2, y2, width, !!every);
   }
 
-  // Waits until some pixel of the screen rectangle (x1, y1)-(x2, y2) of a
-  // screen `width` pixels wide is bright (the text screen's thin strokes
-  // blend with their neighbours when enlarged by less than two).
+  waitForColourIn(x1, y1, x2, y2, colour) {
+    return this.waitForPixels(x1, y1, x2, y2, 320, 'c => c === ' + colour);
+  }
+
+  // Bright: the text screen's thin strokes blend with their neighbours when
+  // enlarged by less than two.
   waitForBrightIn(x1, y1, x2, y2, width = 320) {
-    return this.waitFor(
-        new Function('x1', 'y1', 'x2', 'y2', 'w',
-                     'for (let y = y1; y <= y2; ++y) for (let x = x1; x <= x2; ++x) {' +
-                     ' const c = (' + screenPixel + ')(x, y, w);' +
-                     ' if ((c >> 16) > 128 && (c >> 8 & 255) > 128 && (c & 255) > 128) return true; }' +
-                     ' return false;'),
-        x1, y1, x2, y2, width);
+    return this.waitForPixels(x1, y1, x2, y2, width,
+        'c => (c >> 16) > 128 && (c >> 8 & 255) > 128 && (c & 255) > 128');
+  }
+
+  waitForBlackIn(x1, y1, x2, y2) {
+    return this.waitForPixels(x1, y1, x2, y2, 320, 'c => c === 0', true);
   }
 
   // The program's file at `file` as an array of bytes, or null.
@@ -189,4 +193,98 @@ function compareBlock(file) {
   return {width, height, mismatches, colours};
 }
 
-module.exports = {serve, launch, Page};
+// An 8-bit PNG without interlacing: its colour type, size, palette (as
+// 0xRRGGBB) and rows of samples.
+function decodePng(bytes) {
+  const zlib = require('zlib');
+  let at = 8;
+  const png = {palette: [], data: []};
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      png.width = body.readUInt32BE(0);
+      png.height = body.readUInt32BE(4);
+      png.depth = body[8];
+      png.colourType = body[9];
+      png.interlace = body[12];
+    } else if (type === 'PLTE') {
+      for (let i = 0; i < body.length; i += 3) {
+        png.palette.push(body[i] << 16 | body[i + 1] << 8 | body[i + 2]);
+      }
+    } else if (type === 'IDAT') {
+      png.data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(png.data));
+  const channels = png.colourType === 2 ? 3 : 1;
+  const stride = png.width * channels;
+  png.rows = [];
+  for (let y = 0; y < png.height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    if (filter !== 0) throw new Error('filter ' + filter + ' on row ' + y);
+    png.rows.push(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+  }
+  return png;
+}
+
+// The whole 320 x 200 screen as canvas colours, one a pixel, row-major.
+function canvasScreen() {
+  const canvas = document.getElementById('canvas');
+  const W = canvas.width;
+  const H = canvas.height;
+  const data = canvas.getContext('2d').getImageData(0, 0, W, H).data;
+  const out = [];
+  for (let y = 0; y < 200; ++y) {
+    for (let x = 0; x < 320; ++x) {
+      const i = (Math.floor((y + 0.5) * H / 200) * W +
+                 Math.floor((x + 0.5) * W / 320)) * 4;
+      out.push(data[i] << 16 | data[i + 1] << 8 | data[i + 2]);
+    }
+  }
+  return out;
+}
+
+// The names of the files IndexedDB holds for the stored working directory.
+function storedFiles() {
+  return new Promise((resolve, reject) => {
+    const open = indexedDB.open('/work');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const name = db.objectStoreNames[0];
+      if (!name) { resolve({}); return; }
+      const transaction = db.transaction(name);
+      const store = transaction.objectStore(name);
+      const all = store.getAll();
+      const keys = store.getAllKeys();
+      transaction.oncomplete = () => {
+        const files = {};
+        keys.result.forEach((key, i) => {
+          const entry = all.result[i];
+          if (entry.contents) files[key] = Array.from(entry.contents);
+        });
+        db.close();
+        resolve(files);
+      };
+    };
+  });
+}
+
+// Keeps, as window.downloaded, what the page next gives the browser to save.
+function catchDownloads() {
+  window.downloaded = null;
+  document.addEventListener('click', event => {
+    const link = event.target;
+    if (!link.download) return;
+    fetch(link.href).then(r => r.arrayBuffer()).then(data => {
+      window.downloaded = {name: link.download,
+                           bytes: Array.from(new Uint8Array(data))};
+    });
+  }, true);
+}
+
+module.exports = {serve, launch, Page, decodePng, canvasScreen, storedFiles,
+                  catchDownloads};

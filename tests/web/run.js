@@ -6,7 +6,8 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, Page} = require('./harness');
+const {serve, launch, Page, decodePng, canvasScreen, storedFiles,
+       catchDownloads} = require('./harness');
 
 const [site, kelmor] = process.argv.slice(2).map(p => p && path.resolve(p));
 if (!site || !kelmor) {
@@ -176,17 +177,7 @@ test('an uploaded .BSV is stored under its name and downloads unchanged',
     await upload.uploadFile(refused);
     await page.waitFor(() => /1 to 8 letters/.test(
         document.getElementById('message').textContent));
-    // What the browser is given to save.
-    await page.page.evaluate(() => {
-      document.addEventListener('click', event => {
-        const link = event.target;
-        if (!link.download) return;
-        fetch(link.href).then(r => r.arrayBuffer()).then(data => {
-          window.downloaded = {name: link.download,
-                               bytes: Array.from(new Uint8Array(data))};
-        });
-      }, true);
-    });
+    await page.page.evaluate(catchDownloads);
     await page.page.click('#files');
     await page.page.select('#files', 'STRIPES.BSV');
     await page.page.click('#download');
@@ -197,6 +188,90 @@ test('an uploaded .BSV is stored under its name and downloads unchanged',
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
+  await page.page.close();
+});
+
+test('the screen downloads as an indexed PNG of the display palette',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  const red = await pickColour(page, 145, 150);
+  await stroke(page, 100, 30, 250, 120);
+  await page.parkPointer();
+  await page.page.evaluate(catchDownloads);
+  await page.page.click('#png');
+  await page.waitFor(() => window.downloaded);
+  const file = await page.page.evaluate(() => window.downloaded);
+  assert.match(file.name, /^KELMOR\d+\.png$/);
+  const png = decodePng(Buffer.from(file.bytes));
+  assert.deepEqual([png.width, png.height, png.depth, png.colourType],
+                   [320, 200, 8, 3]);
+  assert.equal(png.palette.length, 256);
+  const shown = await page.page.evaluate(canvasScreen);
+  const differing = [];
+  const indices = new Set();
+  for (let y = 0; y < 200; ++y) {
+    for (let x = 0; x < 320; ++x) {
+      indices.add(png.rows[y][x]);
+      if (png.palette[png.rows[y][x]] !== shown[y * 320 + x]) {
+        differing.push(x + ',' + y);
+      }
+    }
+  }
+  assert.equal(differing.length, 0,
+               'pixels unlike the canvas: ' + differing.slice(0, 10).join(' '));
+  assert.ok(png.palette.includes(red) && indices.size > 10);
+  await page.page.close();
+});
+
+test('a second tab says it is read-only and leaves the store alone',
+     async (browser, base) => {
+  const first = await Page.open(browser, base);
+  await begin(first);
+  await pickColour(first, 145, 150);
+  await stroke(first, 100, 30, 150, 100);
+  const stored = () => first.page.evaluate(storedFiles);
+  let files = await stored();
+  for (let i = 0; i < 100 && !files['/work/OOPS.BSV']; ++i) files = await stored();
+  const kept = files['/work/OOPS.BSV'];
+  assert.deepEqual(kept, await first.readFile('/work/OOPS.BSV'));
+  const second = await Page.open(browser, base);
+  await second.waitFor(() => /read-only/.test(
+      document.getElementById('message').textContent));
+  await begin(second);
+  await pickColour(second, 145, 170);
+  await stroke(second, 200, 30, 250, 100);
+  assert.notDeepEqual(await second.readFile('/work/OOPS.BSV'), kept);
+  // Hidden, the first tab writes its directory through; the second never.
+  await second.page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  assert.deepEqual((await stored())['/work/OOPS.BSV'], kept);
+  await second.page.close();
+  await first.page.close();
+});
+
+test('a full quota is failure 61 and leaves no file behind',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  // The browser grants room once it is asked for it, so the quota is cut
+  // before the first write.
+  const session = await page.page.createCDPSession();
+  await session.send('Storage.overrideQuotaForOrigin',
+                     {origin: base, quotaSize: 1000});
+  await begin(page);
+  await pickColour(page, 145, 150);
+  await page.moveTo(200, 60);
+  await page.page.mouse.down();
+  await page.moveTo(250, 100, 5);
+  await page.page.mouse.up();
+  // The error trap's message reaches past where a position readout ends.
+  await page.waitForBrightIn(120, 184, 175, 191);
+  assert.deepEqual(await page.page.evaluate(() => Module.FS.readdir('/work')),
+                   ['.', '..'], 'no undo picture and no half-written file');
+  assert.deepEqual(await page.page.evaluate(storedFiles), {});
+  // After a key the program goes on: off the canvas the status lines clear.
+  await page.parkPointer();
+  await page.page.keyboard.press('Space');
+  await page.waitForBlackIn(0, 184, 319, 199);
   await page.page.close();
 });
 
@@ -228,9 +303,9 @@ test('the recording of a session replays to the same OOPS.BSV',
      async (browser, base) => {
   const page = await Page.open(browser, base);
   await begin(page);
-  await pickColour(page, 145, 170);
+  assert.notEqual(await pickColour(page, 145, 170), kBlack);
   await stroke(page, 100, 30, 150, 100);
-  await pickColour(page, 100, 150);
+  assert.notEqual(await pickColour(page, 165, 150), kBlack);
   await stroke(page, 200, 20, 210, 120);
   const oops = Buffer.from(await page.readFile('/work/OOPS.BSV'));
   const recording = Buffer.from(await page.readFile('/session/recording.txt'))
@@ -257,8 +332,12 @@ async function main() {
     } catch (error) {
       ++failed;
       console.log('FAIL ' + name + '\n     ' + String(error.stack || error).replace(/\n/g, '\n     '));
+      let n = 0;
       for (const page of await context.pages()) {
         if (page.kelmorLog) console.log(page.kelmorLog.join('\n'));
+        const shot = path.join(os.tmpdir(), 'kelmor-web-failure-' + ++n + '.png');
+        await page.screenshot({path: shot}).catch(() => {});
+        console.log('     the page as it stood: ' + shot);
       }
     } finally {
       await context.close();

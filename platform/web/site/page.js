@@ -23,8 +23,10 @@
     },
     sync: function () {
       if (replay || this.readOnly) return Promise.resolve();
+      var self = this;
       var next = this.queue.then(function () {
         return new Promise(function (resolve, reject) {
+          self.failSync = reject;
           FS.syncfs(false, function (error) {
             if (error) reject(error); else resolve();
           });
@@ -37,6 +39,28 @@
 
   function noSync(error) {
     say('The browser\'s storage did not take the last change: ' + error);
+  }
+
+  // IDBFS reports neither a write the browser refuses (a full quota aborts
+  // its transaction) nor the reason; its transactions are watched here.
+  function watchStoreTransactions() {
+    var getDB = IDBFS.getDB;
+    IDBFS.getDB = function (name, callback) {
+      getDB(name, function (error, db) {
+        if (db && !db.kelmorWatched) {
+          db.kelmorWatched = true;
+          var transaction = db.transaction;
+          db.transaction = function () {
+            var started = transaction.apply(db, arguments);
+            started.addEventListener('abort', function () {
+              if (store.failSync) store.failSync(started.error);
+            });
+            return started;
+          };
+        }
+        callback(error, db);
+      });
+    };
   }
 
   function takeStoreLock() {
@@ -67,6 +91,7 @@
       removeRunDependency('kelmor-store');
       return;
     }
+    watchStoreTransactions();
     FS.mount(IDBFS, {}, '/work');
     // A written file goes through when it is closed (glue.js); a renamed or
     // removed one once the program gives the browser its turn.
@@ -170,6 +195,13 @@
                'text/plain');
     };
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    // The program fits the picture to the stage when the window is resized;
+    // the stage can change without that (the toolbar wraps, fullscreen).
+    if (window.ResizeObserver) {
+      new ResizeObserver(function () {
+        window.dispatchEvent(new Event('resize'));
+      }).observe(stage);
+    }
   }
 
   document.addEventListener('visibilitychange', function () {
