@@ -27,8 +27,10 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kIdleAfter = 200;
 constexpr double kIdleSleep = 1000;
 constexpr double kWaitSlice = 16;
-// Each input event is seen by at least this many requests.
+// Each input event is seen by this many requests, or for this long when the
+// program reads the pointer seldom (between paced waits).
 constexpr int kRequestsPerInput = 20;
+constexpr double kInputSpacingMs = 1;
 
 int ButtonBit(unsigned short button) {
   switch (button) {
@@ -92,7 +94,8 @@ class WebHost final : public Host {
   };
   std::deque<PendingInput> pending_;
   int requests_on_input_ = 0;  // since the last input reached the pointer
-  int mouse_buttons_ = 0;      // the mouse's buttons pressed on the canvas
+  double input_applied_at_ = 0;
+  int mouse_buttons_ = 0;  // the mouse's buttons pressed on the canvas
   std::deque<std::string> keys_;
   std::ofstream record_file_;
   std::optional<sdl::Recorder> recorder_;
@@ -174,16 +177,19 @@ std::string WebHost::PollKey() {
 
 // Input reaches the pointer at requests, one event at a time, so that the
 // program sees every position the page reported (a pass of the main loop
-// makes 16 readings) and a quick click's hold counts from when the program
-// can first see the press, not from an event that came while it waited.
+// makes 16 readings; a loop that reads seldom gets one event a millisecond)
+// and a quick click's hold counts from when the program can first see the
+// press, not from an event that came while it waited.
 void WebHost::Update(double now) {
   touch_.Update(now);
   if (pointer_.holding()) pointer_.Update(now);
   if (pending_.empty() || pointer_.holding() ||
-      ++requests_on_input_ < kRequestsPerInput) {
+      (++requests_on_input_ < kRequestsPerInput &&
+       now - input_applied_at_ < kInputSpacingMs)) {
     return;
   }
   requests_on_input_ = 0;
+  input_applied_at_ = now;
   const PendingInput input = pending_.front();
   pending_.pop_front();
   if (input.bit == 0) {
