@@ -48,6 +48,7 @@ mergeInto(LibraryManager.library, {
     }
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     canvas.kelmorContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+    if (!Module['firstFrameAt']) Module['firstFrameAt'] = performance.now();
   },
 
   // The canvas's top-left corner in the page's client coordinates.

@@ -1,10 +1,9 @@
 // The toolbar's requests.
 #include "platform/web/page_requests.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -20,9 +19,30 @@ struct FreeDeleter {
   void operator()(char* text) const { std::free(text); }
 };
 
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> bytes;
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return bytes;
+  std::uint8_t chunk[4096];
+  while (std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get())) {
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return bytes;
+}
+
+// False when the file cannot be written whole (the storage is full).
+bool WriteAll(const std::filesystem::path& path,
+              const std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
 }
 
 void Say(const std::string& text) { kelmor_say(text.c_str()); }
@@ -76,11 +96,7 @@ void PageRequests::Upload(const std::string& file_name) {
   }
   const std::filesystem::path target =
       std::filesystem::path(working_directory_) / name.name;
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
+  if (!WriteAll(target, bytes)) {
     std::filesystem::remove(target, ignored);
     Say(name.name + " could not be stored: the browser's storage is full.");
     return;

@@ -4,9 +4,9 @@
 #include <emscripten/emscripten.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +32,7 @@ constexpr const char* kSessionDirectory = "/session";
 constexpr const char* kReplayDirectory = "/replay";
 
 void Say(const std::string& text) {
-  std::cerr << text << "\n";
+  std::fprintf(stderr, "%s\n", text.c_str());
   kelmor_say(text.c_str());
 }
 

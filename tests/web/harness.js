@@ -12,8 +12,9 @@ const kTypes = {
   '.wasm': 'application/wasm', '.txt': 'text/plain',
 };
 
-// Serves `roots` (URL prefix -> directory) on a free port of 127.0.0.1.
-function serve(roots) {
+// Serves `roots` (URL prefix -> directory) on a free port of 127.0.0.1,
+// gzipped when `options.gzip` is set and the browser takes it.
+function serve(roots, options = {}) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const prefix = Object.keys(roots).find(p => url.pathname.startsWith(p));
@@ -26,10 +27,19 @@ function serve(roots) {
       response.end();
       return;
     }
-    response.writeHead(200, {
+    const headers = {
       'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-store',
-    });
+    };
+    if (options.gzip && /gzip/.test(request.headers['accept-encoding'] || '')) {
+      const body = require('zlib').gzipSync(fs.readFileSync(file), {level: 9});
+      headers['Content-Encoding'] = 'gzip';
+      headers['Content-Length'] = body.length;
+      response.writeHead(200, headers);
+      response.end(body);
+      return;
+    }
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
