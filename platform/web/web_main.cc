@@ -1,6 +1,7 @@
 // The page's entry: the program on the web host in the stored working
-// directory, or, given `--replay URL`, the input script at URL played at its
-// own pace in a scratch directory.
+// directory, or, given `--replay URL` (or `--replay-file PATH` for a script
+// the page has put in the file system), the input script played at its own
+// pace in a scratch directory.
 #include <emscripten/emscripten.h>
 #include <unistd.h>
 
@@ -36,18 +37,22 @@ void Say(const std::string& text) {
   kelmor_say(text.c_str());
 }
 
-int Replay(const std::string& url, web::CanvasView& view) {
+// The script at `url`, or the message why there is none.
+std::variant<script::ParseResult, std::string> Fetch(const std::string& url) {
   int status = 0;
   std::unique_ptr<char, decltype(&std::free)> text(
       kelmor_fetch_text(url.c_str(), &status), &std::free);
   if (!text) {
-    Say("Cannot fetch the input script " + url + " (status " +
-        std::to_string(status) + ").");
-    return 2;
+    return "Cannot fetch the input script " + url + " (status " +
+           std::to_string(status) + ").";
   }
-  script::ParseResult parsed = script::ParseScript(text.get());
+  return script::ParseScript(text.get());
+}
+
+int Replay(const std::string& name, script::ParseResult parsed,
+           web::CanvasView& view) {
   if (auto* error = std::get_if<script::ParseError>(&parsed)) {
-    Say(script::DescribeParseError(url, *error));
+    Say(script::DescribeParseError(name, *error));
     return 2;
   }
   std::filesystem::create_directories(kReplayDirectory);
@@ -57,7 +62,7 @@ int Replay(const std::string& url, web::CanvasView& view) {
   try {
     return kelmor::app::RunProgram(host, {kDataDirectory});
   } catch (const script::ScriptOutputError& error) {
-    Say(url + ": " + error.what());
+    Say(name + ": " + error.what());
     return 1;
   }
 }
@@ -79,8 +84,17 @@ int Run(web::CanvasView& view) {
 int main(int argc, char** argv) {
   web::CanvasView view(true);
   int status = 0;
-  if (argc == 3 && std::string_view(argv[1]) == "--replay") {
-    status = Replay(argv[2], view);
+  const std::string_view option = argc == 3 ? argv[1] : "";
+  if (option == "--replay") {
+    auto fetched = Fetch(argv[2]);
+    if (auto* refused = std::get_if<std::string>(&fetched)) {
+      Say(*refused);
+      status = 2;
+    } else {
+      status = Replay(argv[2], std::get<script::ParseResult>(fetched), view);
+    }
+  } else if (option == "--replay-file") {
+    status = Replay(argv[2], script::LoadScript(argv[2]), view);
   } else {
     status = Run(view);
   }

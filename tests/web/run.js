@@ -136,6 +136,38 @@ test('a page turn waits its pace; the quit cell ends the program',
   await page.page.close();
 });
 
+test('the picture is 4:3 at device pixels, letterboxed; Alt+Enter is ' +
+     'fullscreen', async (browser, base) => {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1000, height: 640, deviceScaleFactor: 2});
+  await page.goto(base + '/index.html');
+  await page.waitForFunction(() => window.Module && Module.calledRun);
+  const look = () => page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    return {width: canvas.width, height: canvas.height, box: box.toJSON(),
+            stage: stage.toJSON(), ratio: devicePixelRatio};
+  });
+  const view = await look();
+  assert.equal(view.ratio, 2);
+  // The stage is wider than 4:3: the picture fills its height, centred.
+  assert.equal(view.height, Math.round(view.stage.height * 2));
+  assert.equal(view.width, Math.round(view.height * 4 / 3));
+  assert.ok(Math.abs(view.box.width * 2 - view.width) < 0.01);
+  assert.ok(Math.abs(view.box.height * 2 - view.height) < 0.01);
+  const left = view.box.left - view.stage.left;
+  const right = view.stage.right - view.box.right;
+  assert.ok(Math.abs(left - right) <= 1, 'centred: ' + left + ' and ' + right);
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(
+      () => document.fullscreenElement && document.fullscreenElement.id === 'stage',
+      {timeout: 15000, polling: 20});
+  await page.close();
+});
+
 test('a touch stroke draws with the left button', async (browser, base) => {
   const page = await Page.open(browser, base, '', {touch: true});
   await waitForWelcome(page);
@@ -299,6 +331,20 @@ test('a script replayed in the page gives the OOPS.BSV of kelmor --replay',
   await page.page.close();
 });
 
+test('a dropped script plays like one from the site', async (browser, base) => {
+  const script = fs.readFileSync(path.join(fixtures, 'draw.txt'), 'utf8');
+  const page = await browser.newPage();
+  await page.goto(base + '/page.css');  // the site's origin, for its storage
+  await page.evaluate(text => sessionStorage.setItem('kelmor-dropped', text),
+                      script);
+  const kelmor = new Page(page, base);
+  await kelmor.load('?dropped=draw.txt');
+  await kelmor.waitFor(() => document.body.dataset.ended !== undefined);
+  assert.deepEqual(Buffer.from(await kelmor.readFile('/replay/OOPS.BSV')),
+                   nativeReplay(script));
+  await page.close();
+});
+
 test('the recording of a session replays to the same OOPS.BSV',
      async (browser, base) => {
   const page = await Page.open(browser, base);
@@ -322,7 +368,8 @@ async function main() {
   let failed = 0;
   // KELMOR_WEB_TESTS=WORD runs only the tests whose names hold it.
   const only = process.env.KELMOR_WEB_TESTS;
-  for (const {name, fn} of tests.filter(t => !only || t.name.includes(only))) {
+  const chosen = tests.filter(t => !only || t.name.includes(only));
+  for (const {name, fn} of chosen) {
     // Each test starts with an empty store.
     const context = await browser.createBrowserContext();
     const started = Date.now();
@@ -345,8 +392,8 @@ async function main() {
   }
   await browser.close();
   server.close();
-  console.log(failed ? failed + ' of ' + tests.length + ' failed' :
-                       'all ' + tests.length + ' page tests passed');
+  console.log(failed ? failed + ' of ' + chosen.length + ' failed' :
+                       'all ' + chosen.length + ' page tests passed');
   process.exit(failed ? 1 : 0);
 }
 

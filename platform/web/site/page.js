@@ -3,7 +3,11 @@
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
-  var replay = params.get('replay');
+  // A script dropped on the page is kept for the session and played after a
+  // reload, as ?replay=URL plays one from the site.
+  var dropped = params.get('dropped');
+  var droppedScript = dropped && sessionStorage.getItem('kelmor-dropped');
+  var replay = params.get('replay') || (droppedScript !== null && dropped);
   var workDir = replay ? '/replay' : '/work';
   var canvas = document.getElementById('canvas');
   var stage = document.getElementById('stage');
@@ -88,6 +92,7 @@
     FS.mkdir('/session');
     FS.mkdir(workDir);
     if (replay) {
+      if (droppedScript !== null) FS.writeFile('/session/dropped.txt', droppedScript);
       removeRunDependency('kelmor-store');
       return;
     }
@@ -204,6 +209,17 @@
     }
   }
 
+  stage.addEventListener('dragover', function (event) { event.preventDefault(); });
+  stage.addEventListener('drop', function (event) {
+    event.preventDefault();
+    var file = event.dataTransfer.files[0];
+    if (!file) return;
+    file.text().then(function (text) {
+      sessionStorage.setItem('kelmor-dropped', text);
+      location.search = '?dropped=' + encodeURIComponent(file.name);
+    });
+  });
+
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') store.sync();
   });
@@ -211,7 +227,9 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: replay ? ['--replay', replay] : [],
+    arguments: droppedScript !== null && replay ?
+        ['--replay-file', '/session/dropped.txt'] :
+        replay ? ['--replay', replay] : [],
     kelmorStore: store,
     kelmorRequests: [],
     preRun: [mountStore],
