@@ -167,6 +167,13 @@
   }
 
   function wireToolbar() {
+    if (replay) {
+      // A replay's files are its own; the program's requests go unanswered.
+      ['finger', 'png', 'upload', 'recording'].forEach(function (id) {
+        document.getElementById(id).disabled = true;
+      });
+      say('Playing the input script ' + replay + '.');
+    }
     document.getElementById('fullscreen').onclick = toggleFullscreen;
     var finger = document.getElementById('finger');
     finger.onclick = function () {
