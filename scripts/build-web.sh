@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds KELMOR for a web browser into DIR (default build-web/site): the
 # page (index.html, page.js, page.css), kelmor.js, kelmor.wasm and
-# kelmor.data (the shipped pictures and the manual). Installs emscripten from
-# Debian when it is missing; the glyph table and the pictures come from a
-# native build of the generators (which also builds the native kelmor that
-# the page tests compare with). Serve DIR with any static web server:
+# kelmor.data (the shipped pictures and the manual). Installs what is
+# missing (scripts/setup.sh, emscripten included); the glyph table and the
+# pictures come from a native build of the generators (which also builds the
+# native kelmor that the page tests compare with). Serve DIR with any static
+# web server:
 #   python3 -m http.server -d build-web/site
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,18 +14,6 @@ native=$root/build-web/native
 wasm=$root/build-web/wasm
 
 "$root/scripts/setup.sh"
-packages=(emscripten node-acorn)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
 # Debian's emscripten finds its JavaScript modules (acorn) there, also when
 # the node on PATH is not Debian's.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

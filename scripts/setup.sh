@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev         # unit tests
   libbenchmark-dev                  # benchmarks
   xvfb xauth xdotool x11-apps imagemagick  # the window test under a virtual display
+  emscripten node-acorn             # the browser build (scripts/build-web.sh)
+  chromium                          # the page tests, headless (scripts/ci-web.sh)
 )
 
 missing=()
