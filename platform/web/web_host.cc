@@ -13,6 +13,7 @@
 #include "platform/sdl/recorder.h"
 #include "platform/view/view_mapping.h"
 #include "platform/web/dom_keys.h"
+#include "platform/web/input_queue.h"
 #include "platform/web/pacer.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/page_requests.h"
@@ -27,10 +28,6 @@ constexpr const char* kCanvas = "#canvas";
 constexpr double kIdleAfter = 200;
 constexpr double kIdleSleep = 1000;
 constexpr double kWaitSlice = 16;
-// Each input event is seen by this many requests, or for this long when the
-// program reads the pointer seldom (between paced waits).
-constexpr int kRequestsPerInput = 20;
-constexpr double kInputSpacingMs = 1;
 
 int ButtonBit(unsigned short button) {
   switch (button) {
@@ -85,16 +82,7 @@ class WebHost final : public Host {
   sdl::PointerTracker pointer_{
       {view::kDriverWidth / 2, view::kDriverHeight / 2, 0}};
   TouchGesture touch_;
-  // A move (bit 0) or a button going down or up, not yet seen.
-  struct PendingInput {
-    int x = 0;
-    int y = 0;
-    int bit = 0;
-    bool down = false;
-  };
-  std::deque<PendingInput> pending_;
-  int requests_on_input_ = 0;  // since the last input reached the pointer
-  double input_applied_at_ = 0;
+  InputQueue pending_;
   int mouse_buttons_ = 0;  // the mouse's buttons pressed on the canvas
   std::deque<std::string> keys_;
   std::ofstream record_file_;
@@ -108,19 +96,15 @@ WebHost::WebHost(CanvasView& view, const WebOptions& options)
     : view_(view),
       pacer_(view),
       start_(PageClock()),
-      touch_({[this](int x, int y) {
-                pending_.push_back({x, y, 0, false});
-              },
-              [this](int bit, bool down) {
-                pending_.push_back({0, 0, bit, down});
-              },
+      touch_({[this](int x, int y) { pending_.Move(x, y); },
+              [this](int bit, bool down) { pending_.Button(bit, down); },
               [this](int bit) {
                 if (source_ && source_->screen().mode == ScreenMode::kText) {
                   PushKey(" ");
                   return;
                 }
-                pending_.push_back({0, 0, bit, true});
-                pending_.push_back({0, 0, bit, false});
+                pending_.Button(bit, true);
+                pending_.Button(bit, false);
               }}),
       requests_(
           options.uploads, options.working_directory,
@@ -175,27 +159,16 @@ std::string WebHost::PollKey() {
   return key;
 }
 
-// Input reaches the pointer at requests, one event at a time, so that the
-// program sees every position the page reported (a pass of the main loop
-// makes 16 readings; a loop that reads seldom gets one event a millisecond)
-// and a quick click's hold counts from when the program can first see the
-// press, not from an event that came while it waited.
 void WebHost::Update(double now) {
   touch_.Update(now);
   if (pointer_.holding()) pointer_.Update(now);
-  if (pending_.empty() || pointer_.holding() ||
-      (++requests_on_input_ < kRequestsPerInput &&
-       now - input_applied_at_ < kInputSpacingMs)) {
-    return;
-  }
-  requests_on_input_ = 0;
-  input_applied_at_ = now;
-  const PendingInput input = pending_.front();
-  pending_.pop_front();
-  if (input.bit == 0) {
-    pointer_.Move(input.x, input.y, now);
-  } else {
-    pointer_.Button(input.bit, input.down, now);
+  if (std::optional<QueuedInput> input =
+          pending_.Next(now, pointer_.holding())) {
+    if (input->bit == 0) {
+      pointer_.Move(input->x, input->y, now);
+    } else {
+      pointer_.Button(input->bit, input->down, now);
+    }
   }
 }
 
@@ -259,11 +232,11 @@ void WebHost::Mouse(int type, const EmscriptenMouseEvent& event) {
   }
   Input();
   const view::DriverPoint point = view_.ToDriver(event.clientX, event.clientY);
-  pending_.push_back({point.x, point.y, 0, false});
+  pending_.Move(point.x, point.y);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE || bit == 0) return;
   const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
   mouse_buttons_ = down ? mouse_buttons_ | bit : mouse_buttons_ & ~bit;
-  pending_.push_back({0, 0, bit, down});
+  pending_.Button(bit, down);
 }
 
 void WebHost::Touch(int type, const EmscriptenTouchEvent& event) {
