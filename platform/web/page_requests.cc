@@ -1,7 +1,6 @@
 // The toolbar's requests.
 #include "platform/web/page_requests.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "platform/png_writer.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/upload.h"
+#include "platform/web/whole_file.h"
 
 namespace kelmor::platform::web {
 namespace {
@@ -18,32 +18,6 @@ namespace {
 struct FreeDeleter {
   void operator()(char* text) const { std::free(text); }
 };
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> bytes;
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return bytes;
-  std::uint8_t chunk[4096];
-  while (std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get())) {
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  return bytes;
-}
-
-// False when the file cannot be written whole (the storage is full).
-bool WriteAll(const std::filesystem::path& path,
-              const std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
-}
 
 void Say(const std::string& text) { kelmor_say(text.c_str()); }
 
@@ -82,7 +56,7 @@ void PageRequests::Carry(const std::string& request,
 void PageRequests::Upload(const std::string& file_name) {
   const std::filesystem::path staged =
       std::filesystem::path(uploads_) / file_name;
-  const std::vector<std::uint8_t> bytes = ReadAll(staged);
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(staged);
   std::error_code ignored;
   std::filesystem::remove(staged, ignored);
   const UploadName name = NameForUpload(file_name);
@@ -96,7 +70,7 @@ void PageRequests::Upload(const std::string& file_name) {
   }
   const std::filesystem::path target =
       std::filesystem::path(working_directory_) / name.name;
-  if (!WriteAll(target, bytes)) {
+  if (!WriteWholeFile(target, bytes)) {
     std::filesystem::remove(target, ignored);
     Say(name.name + " could not be stored: the browser's storage is full.");
     return;

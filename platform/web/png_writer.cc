@@ -2,23 +2,18 @@
 // built in memory.
 #include "platform/png_writer.h"
 
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/png_encoder.h"
+#include "platform/web/whole_file.h"
 
 namespace kelmor::platform {
 namespace {
 
 void WriteBytes(const std::filesystem::path& path,
                 const std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) throw std::runtime_error("cannot create " + path.string());
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) {
+  if (!web::WriteWholeFile(path, bytes)) {
     throw std::runtime_error("cannot write " + path.string());
   }
 }
