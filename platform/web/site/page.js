@@ -117,7 +117,12 @@
             'keeps nothing.');
       }
       FS.syncfs(true, function (error) {
-        if (error) say('The browser\'s storage cannot be read: ' + error);
+        if (error) {
+          // The program still runs, on files that last as long as the page.
+          store.readOnly = true;
+          say('The browser\'s storage cannot be read (' + error +
+              '): this tab keeps nothing.');
+        }
         removeRunDependency('kelmor-store');
       });
       if (owner) askPersistence();
