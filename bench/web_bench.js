@@ -1,7 +1,7 @@
 // The page's size and speed figures: node bench/web_bench.js SITE_DIR
 // [SECONDS]. The CPU figures are the share of one core taken by all of the
 // browser's processes, for a tab with the program beside an empty tab,
-// measured alternately in one run (medians of three rounds).
+// measured alternately in one run (medians of three rounds each).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -139,13 +139,19 @@ async function main() {
   // Drawing: the pointer moves every 16 ms with the left button down, beside
   // the same moves over the empty tab.
   const box = await (await kelmor.page.$('#canvas')).boundingBox();
-  await empty.bringToFront();
-  const moving = await share(browser, () => scribble(empty, box));
-  await kelmor.page.bringToFront();
-  await kelmor.page.mouse.move(box.x + box.width / 2, box.y + box.height / 3);
-  await kelmor.page.mouse.down();
-  const drawing = await share(browser, () => scribble(kelmor.page, box));
-  await kelmor.page.mouse.up();
+  const movings = [];
+  const drawings = [];
+  for (let round = 0; round < 3; ++round) {
+    await empty.bringToFront();
+    movings.push(await share(browser, () => scribble(empty, box)));
+    await kelmor.page.bringToFront();
+    await kelmor.page.mouse.move(box.x + box.width / 2, box.y + box.height / 3);
+    await kelmor.page.mouse.down();
+    drawings.push(await share(browser, () => scribble(kelmor.page, box)));
+    await kelmor.page.mouse.up();
+  }
+  const moving = median(movings);
+  const drawing = median(drawings);
   const drawCost = drawing - moving;
   console.log('drawing at 60 moves a second: ' + drawing.toFixed(1) +
               ' % of a core, the empty tab under the same moves ' +

@@ -10,7 +10,7 @@
 namespace kelmor::platform::web {
 
 // The program polls this long between two turns of the browser.
-inline constexpr double kSliceMs = 1;
+inline constexpr double kSliceMs = 0.5;
 
 // Milliseconds on the page's clock.
 double PageClock();
