@@ -4,8 +4,14 @@
 namespace kelmor::platform::web {
 
 std::optional<QueuedInput> InputQueue::Next(double now, bool pointer_holding) {
+  if (pointer_holding) {
+    // What the pointer lets out at the end of its hold gets its share too.
+    requests_ = 0;
+    sent_at_ = now;
+    return std::nullopt;
+  }
   ++requests_;
-  if (queue_.empty() || pointer_holding ||
+  if (queue_.empty() ||
       (requests_ < kRequestsPerInput && now - sent_at_ < kInputSpacingMs)) {
     return std::nullopt;
   }

@@ -31,8 +31,9 @@ class InputQueue {
 
   // One status request at `now`: the event that reaches the pointer now, if
   // any. None while the pointer holds an event back (a quick click's
-  // release), nor before the last event has been seen by kRequestsPerInput
-  // requests or for kInputSpacingMs.
+  // release; `pointer_holding` is true also at the request where the hold
+  // ends), nor before the last event, or the end of the last hold, has been
+  // seen by kRequestsPerInput requests or for kInputSpacingMs.
   std::optional<QueuedInput> Next(double now, bool pointer_holding);
 
  private:

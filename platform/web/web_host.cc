@@ -161,9 +161,9 @@ std::string WebHost::PollKey() {
 
 void WebHost::Update(double now) {
   touch_.Update(now);
-  if (pointer_.holding()) pointer_.Update(now);
-  if (std::optional<QueuedInput> input =
-          pending_.Next(now, pointer_.holding())) {
+  const bool held = pointer_.holding();
+  if (held) pointer_.Update(now);
+  if (std::optional<QueuedInput> input = pending_.Next(now, held)) {
     if (input->bit == 0) {
       pointer_.Move(input->x, input->y, now);
     } else {
@@ -195,7 +195,6 @@ void WebHost::Service(bool key_poll) {
   } else {
     pacer_.YieldFrame();
   }
-  Update(PageClock());
 }
 
 void WebHost::Wait(double ms) {

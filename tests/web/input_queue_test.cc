@@ -39,7 +39,10 @@ TEST(InputQueue, NothingGoesOutWhileThePointerHoldsAnEventBack) {
   queue.Button(1, false);
   EXPECT_FALSE(queue.Next(50, true));
   EXPECT_FALSE(queue.Next(60, true));
-  EXPECT_EQ(queue.Next(70, false), (QueuedInput{0, 0, 1, false}));
+  // The held event, let out at 60, is seen before the next goes out.
+  EXPECT_FALSE(queue.Next(60.5, false));
+  EXPECT_EQ(queue.Next(60 + kInputSpacingMs, false),
+            (QueuedInput{0, 0, 1, false}));
 }
 
 }  // namespace
