@@ -58,8 +58,9 @@ void ErrorTrap(Program& program, int number) {
       program.keyboard.WaitKey();
       break;
     default:
-      if (std::ranges::find(kRecoverableFileFailures, number) !=
-          kRecoverableFileFailures.end()) {
+      if (std::find(kRecoverableFileFailures.begin(),
+                    kRecoverableFileFailures.end(),
+                    number) != kRecoverableFileFailures.end()) {
         ReportAndWait(program, "File Error Number ", number);
         break;
       }

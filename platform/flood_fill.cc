@@ -23,8 +23,7 @@ struct PendingRun {
 class RunQueue {
  public:
   explicit RunQueue(std::size_t capacity)
-      : capacity_(capacity),
-        runs_(std::make_unique_for_overwrite<PendingRun[]>(capacity)) {}
+      : capacity_(capacity), runs_(new PendingRun[capacity]) {}
 
   bool empty() const { return count_ == 0; }
   const SpanFillStats& stats() const { return stats_; }

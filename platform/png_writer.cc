@@ -74,14 +74,6 @@ void WriteFile(const std::filesystem::path& path,
 
 }  // namespace
 
-PixelAspect FourByThreeAspect(int pixel_width) {
-  // A pixel is 4 / width wide and 3 / 200 tall.
-  const int across = 3 * pixel_width;
-  const int down = 4 * 200;
-  const int common = std::gcd(across, down);
-  return {across / common, down / common};
-}
-
 void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                      const std::uint8_t* pixels,
                      const std::array<Rgb, 256>& palette, PixelAspect aspect) {

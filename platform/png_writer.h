@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <numeric>
 #include <vector>
 
 #include "platform/palette.h"
@@ -21,7 +22,13 @@ struct PixelAspect {
 
 // The pixel shape of a screen `pixel_width` pixels wide and 200 tall shown
 // as a 4:3 picture: 5 : 6 for 320, 5 : 12 for the text screen's 640.
-PixelAspect FourByThreeAspect(int pixel_width);
+inline PixelAspect FourByThreeAspect(int pixel_width) {
+  // A pixel is 4 / width wide and 3 / 200 tall.
+  const int across = 3 * pixel_width;
+  const int down = 4 * 200;
+  const int common = std::gcd(across, down);
+  return {across / common, down / common};
+}
 
 // An 8-bit indexed PNG whose palette is `palette`, so that colour indices
 // read back exactly, with a pHYs chunk when `aspect` is not square. Throws

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing KELMOR need,
-# when any of them is missing.
+# when any of them is missing, and the further packages given as arguments
+# (the browser build and its tests name theirs).
+# usage: scripts/setup.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -19,6 +21,7 @@ packages=(
   x11-utils                         # xprop: the window test reads the window's icon
   libx11-dev                        # the pointer-to-screen latency probe of the benchmarks
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

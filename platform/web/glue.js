@@ -1,0 +1,135 @@
+// The page side of the web host: the sleeps that give the browser its turn
+// (under Asyncify), the picture put into the canvas, the recording fetched
+// for a replay, and the working directory kept in the browser's storage.
+mergeInto(LibraryManager.library, {
+  // Sleeps `ms` milliseconds.
+  kelmor_sleep: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      setTimeout(wakeUp, ms);
+    });
+  },
+
+  // Sleeps until the browser's next animation frame.
+  kelmor_wait_frame: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      requestAnimationFrame(function() { wakeUp(); });
+    });
+  },
+
+  // Sleeps until kelmor_wake is called (or the page calls
+  // Module.kelmorResume) or `ms` milliseconds have passed.
+  kelmor_wait_input: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var done = false;
+      var timer = 0;
+      function finish() {
+        if (done) return;
+        done = true;
+        Module['kelmorResume'] = null;
+        clearTimeout(timer);
+        wakeUp();
+      }
+      timer = setTimeout(finish, ms);
+      Module['kelmorResume'] = finish;
+    });
+  },
+
+  // Ends kelmor_wait_input's sleep once the running event handler is done.
+  kelmor_wake: function() {
+    var resume = Module['kelmorResume'];
+    if (resume) Promise.resolve().then(resume);
+  },
+
+  // Copies `width` x `height` RGBA pixels into the canvas.
+  kelmor_put_frame: function(pixels, width, height) {
+    var canvas = Module['canvas'];
+    if (!canvas.kelmorContext) {
+      canvas.kelmorContext = canvas.getContext('2d', {alpha: false});
+    }
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    canvas.kelmorContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+    if (!Module['firstFrameAt']) Module['firstFrameAt'] = performance.now();
+  },
+
+  // The canvas's top-left corner in the page's client coordinates.
+  kelmor_canvas_origin: function(x, y) {
+    var rect = Module['canvas'].getBoundingClientRect();
+    {{{ makeSetValue('x', 0, 'rect.left', 'double') }}};
+    {{{ makeSetValue('y', 0, 'rect.top', 'double') }}};
+  },
+
+  kelmor_toggle_fullscreen: function() {
+    if (Module['toggleFullscreen']) Module['toggleFullscreen']();
+  },
+
+  // The text at `url` in a new malloc'd UTF-8 string, or 0 when it cannot be
+  // fetched; *status gets the HTTP status (0 for a network error).
+  kelmor_fetch_text: function(url, status) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      fetch(UTF8ToString(url)).then(function(response) {
+        {{{ makeSetValue('status', 0, 'response.status', 'i32') }}};
+        return response.ok ? response.text() : null;
+      }).then(function(text) {
+        if (text === null) { wakeUp(0); return; }
+        var size = lengthBytesUTF8(text) + 1;
+        var copy = _malloc(size);
+        stringToUTF8(text, copy, size);
+        wakeUp(copy);
+      }, function() { wakeUp(0); });
+    });
+  },
+
+  // Tells the page that the program has ended with `status`.
+  kelmor_program_ended: function(status) {
+    if (Module['onProgramEnded']) Module['onProgramEnded'](status);
+  },
+
+  // Closing a file written in the stored working directory writes the
+  // directory through to the browser's storage first; a full quota fails the
+  // close as a full disk, and the storage keeps what it held before.
+  fd_close__deps: ['$FS', '$SYSCALLS'],
+  fd_close__sig: 'ii',
+  fd_close: function(fd) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var store = Module['kelmorStore'];
+      var written = false;
+      try {
+        var stream = SYSCALLS.getStreamFromFD(fd);
+        written = (stream.flags & 3) !== 0 && store &&
+                  store.holds(stream.path);
+        FS.close(stream);
+      } catch (e) {
+        if (typeof FS === 'undefined' || !(e instanceof FS.ErrnoError)) throw e;
+        wakeUp(e.errno);
+        return;
+      }
+      if (!written) { wakeUp(0); return; }
+      store.sync().then(function() { wakeUp(0); }, function(error) {
+        wakeUp(error && error.name === 'QuotaExceededError' ?
+               {{{ cDefine('ENOSPC') }}} : {{{ cDefine('EIO') }}});
+      });
+    });
+  },
+});
+
+mergeInto(LibraryManager.library, {
+  kelmor_take_request: function() {
+    var queue = Module['kelmorRequests'];
+    if (!queue || queue.length === 0) return 0;
+    var text = queue.shift();
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+  },
+
+  kelmor_say: function(text) {
+    if (Module['say']) Module['say'](UTF8ToString(text));
+  },
+
+  kelmor_offer_download: function(path, name) {
+    if (Module['offerDownload']) {
+      Module['offerDownload'](UTF8ToString(path), UTF8ToString(name));
+    }
+  },
+});

@@ -1,0 +1,26 @@
+// The page's side of the web host (glue.js). The sleeping calls return to
+// the program once the browser has had its turn.
+#pragma once
+
+extern "C" {
+void kelmor_sleep(double ms);
+void kelmor_wait_frame();
+// Returns when kelmor_wake is called or after `ms` milliseconds.
+void kelmor_wait_input(double ms);
+void kelmor_wake();
+void kelmor_put_frame(const void* rgba, int width, int height);
+// The canvas's top-left corner in the page's client coordinates.
+void kelmor_canvas_origin(double* x, double* y);
+void kelmor_toggle_fullscreen();
+// A malloc'd string, or null (status: the HTTP status, 0 without one).
+char* kelmor_fetch_text(const char* url, int* status);
+void kelmor_program_ended(int status);
+// The next request of the page's toolbar ("png", "finger right", ...) as a
+// malloc'd string, or null when none waits.
+char* kelmor_take_request();
+// Shows `text` in the page's message line.
+void kelmor_say(const char* text);
+// Offers the file at `path` (in the program's file system) for download as
+// `name`.
+void kelmor_offer_download(const char* path, const char* name);
+}

@@ -1,0 +1,261 @@
+// The page around the program: the stored working directory (one tab at a
+// time writes it), the toolbar, and how the program is started.
+'use strict';
+(function () {
+  var params = new URLSearchParams(location.search);
+  // A script dropped on the page is kept for the session and played after a
+  // reload, as ?replay=URL plays one from the site.
+  var dropped = params.get('dropped');
+  var droppedScript = dropped && sessionStorage.getItem('kelmor-dropped');
+  var replay = params.get('replay') || (droppedScript !== null && dropped);
+  var workDir = replay ? '/replay' : '/work';
+  var canvas = document.getElementById('canvas');
+  var stage = document.getElementById('stage');
+  var message = document.getElementById('message');
+
+  function say(text) { message.textContent = text; }
+
+  // The working directory in IndexedDB: written through after every file
+  // the program writes, and when the page is hidden. A tab that finds the
+  // store held by another tab only reads it.
+  var store = {
+    readOnly: false,
+    queue: Promise.resolve(),
+    holds: function (path) {
+      if (path.charAt(0) !== '/') path = FS.cwd() + '/' + path;
+      return !replay && !this.readOnly && path.indexOf('/work/') === 0;
+    },
+    sync: function () {
+      if (replay || this.readOnly) return Promise.resolve();
+      var self = this;
+      var next = this.queue.then(function () {
+        return new Promise(function (resolve, reject) {
+          self.failSync = reject;
+          FS.syncfs(false, function (error) {
+            if (error) reject(error); else resolve();
+          });
+        });
+      });
+      this.queue = next.catch(function () {});
+      return next;
+    },
+  };
+
+  function noSync(error) {
+    say('The browser\'s storage did not take the last change: ' + error);
+  }
+
+  // IDBFS reports neither a write the browser refuses (a full quota aborts
+  // its transaction) nor the reason; its transactions are watched here.
+  function watchStoreTransactions() {
+    var getDB = IDBFS.getDB;
+    IDBFS.getDB = function (name, callback) {
+      getDB(name, function (error, db) {
+        if (db && !db.kelmorWatched) {
+          db.kelmorWatched = true;
+          var transaction = db.transaction;
+          db.transaction = function () {
+            var started = transaction.apply(db, arguments);
+            started.addEventListener('abort', function () {
+              if (store.failSync) store.failSync(started.error);
+            });
+            return started;
+          };
+        }
+        callback(error, db);
+      });
+    };
+  }
+
+  function takeStoreLock() {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise(function (resolve) {
+      navigator.locks.request('kelmor-store', {ifAvailable: true},
+        function (lock) {
+          resolve(!!lock);
+          if (lock) return new Promise(function () {});  // held while open
+        });
+    });
+  }
+
+  function askPersistence() {
+    if (!navigator.storage || !navigator.storage.persist) return;
+    try {
+      if (localStorage.getItem('kelmor-persist-asked')) return;
+      localStorage.setItem('kelmor-persist-asked', '1');
+    } catch (e) { return; }
+    navigator.storage.persist();
+  }
+
+  function mountStore() {
+    addRunDependency('kelmor-store');
+    FS.mkdir('/session');
+    FS.mkdir(workDir);
+    if (replay) {
+      if (droppedScript !== null) FS.writeFile('/session/dropped.txt', droppedScript);
+      removeRunDependency('kelmor-store');
+      return;
+    }
+    watchStoreTransactions();
+    FS.mount(IDBFS, {}, '/work');
+    // A written file goes through when it is closed (glue.js); a renamed or
+    // removed one once the program gives the browser its turn.
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      rename(from, to);
+      if (store.holds(from) || store.holds(to)) store.sync().catch(noSync);
+    };
+    var unlink = FS.unlink;
+    FS.unlink = function (file) {
+      unlink(file);
+      if (store.holds(file)) store.sync().catch(noSync);
+    };
+    takeStoreLock().then(function (owner) {
+      store.readOnly = !owner;
+      if (!owner) {
+        say('KELMOR is open in another tab: this tab is read-only and ' +
+            'keeps nothing.');
+      }
+      FS.syncfs(true, function (error) {
+        if (error) {
+          // The program still runs, on files that last as long as the page.
+          store.readOnly = true;
+          say('The browser\'s storage cannot be read (' + error +
+              '): this tab keeps nothing.');
+        }
+        removeRunDependency('kelmor-store');
+      });
+      if (owner) askPersistence();
+    });
+  }
+
+  function download(bytes, name, type) {
+    var url = URL.createObjectURL(new Blob([bytes], {type: type}));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  }
+
+  function request(text) {
+    Module.kelmorRequests.push(text);
+    if (Module.kelmorResume) Module.kelmorResume();
+  }
+
+  function listFiles() {
+    var select = document.getElementById('files');
+    var chosen = select.value;
+    select.textContent = '';
+    var names = [];
+    try {
+      names = FS.readdir(workDir).filter(function (name) {
+        return FS.isFile(FS.stat(workDir + '/' + name).mode);
+      }).sort();
+    } catch (e) {}
+    names.forEach(function (name) {
+      var option = document.createElement('option');
+      option.value = option.textContent = name;
+      select.appendChild(option);
+    });
+    if (names.indexOf(chosen) >= 0) select.value = chosen;
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(function () {});
+    }
+  }
+
+  function wireToolbar() {
+    if (replay) {
+      // A replay's files are its own; the program's requests go unanswered.
+      ['finger', 'png', 'upload', 'recording'].forEach(function (id) {
+        document.getElementById(id).disabled = true;
+      });
+      say('Playing the input script ' + replay + '.');
+    }
+    document.getElementById('fullscreen').onclick = toggleFullscreen;
+    var finger = document.getElementById('finger');
+    finger.onclick = function () {
+      var right = finger.getAttribute('aria-pressed') !== 'true';
+      finger.setAttribute('aria-pressed', String(right));
+      finger.textContent = 'Finger: ' + (right ? 'right' : 'left') + ' button';
+      request(right ? 'finger right' : 'finger left');
+    };
+    var files = document.getElementById('files');
+    files.onfocus = files.onmousedown = listFiles;
+    document.getElementById('download').onclick = function () {
+      listFiles();
+      if (!files.value) { say('There is no picture file yet.'); return; }
+      download(FS.readFile(workDir + '/' + files.value), files.value,
+               'application/octet-stream');
+    };
+    document.getElementById('png').onclick = function () { request('png'); };
+    document.getElementById('upload').onchange = function (event) {
+      var file = event.target.files[0];
+      event.target.value = '';
+      if (!file) return;
+      if (/[\/\x00]/.test(file.name)) { say('That file name cannot be used.'); return; }
+      file.arrayBuffer().then(function (data) {
+        FS.writeFile('/session/' + file.name, new Uint8Array(data));
+        request('upload ' + file.name);
+      });
+    };
+    document.getElementById('recording').onclick = function () {
+      if (replay) { say('A replay is not recorded.'); return; }
+      download(FS.readFile('/session/recording.txt'), 'kelmor-session.txt',
+               'text/plain');
+    };
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    // The program fits the picture to the stage when the window is resized;
+    // the stage can change without that (the toolbar wraps, fullscreen).
+    if (window.ResizeObserver) {
+      new ResizeObserver(function () {
+        window.dispatchEvent(new Event('resize'));
+      }).observe(stage);
+    }
+  }
+
+  stage.addEventListener('dragover', function (event) { event.preventDefault(); });
+  stage.addEventListener('drop', function (event) {
+    event.preventDefault();
+    var file = event.dataTransfer.files[0];
+    if (!file) return;
+    file.text().then(function (text) {
+      sessionStorage.setItem('kelmor-dropped', text);
+      location.search = '?dropped=' + encodeURIComponent(file.name);
+    });
+  });
+
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') store.sync();
+  });
+  window.addEventListener('pagehide', function () { store.sync(); });
+
+  window.Module = {
+    canvas: canvas,
+    arguments: droppedScript !== null && replay ?
+        ['--replay-file', '/session/dropped.txt'] :
+        replay ? ['--replay', replay] : [],
+    kelmorStore: store,
+    kelmorRequests: [],
+    preRun: [mountStore],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    say: say,
+    toggleFullscreen: toggleFullscreen,
+    offerDownload: function (path, name) {
+      download(FS.readFile(path), name, 'image/png');
+    },
+    onProgramEnded: function (status) {
+      document.body.dataset.ended = String(status);
+      say('The program has ended. Reload the page to start it again.');
+    },
+  };
+  wireToolbar();
+})();

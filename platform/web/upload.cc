@@ -1,0 +1,45 @@
+// Upload rules.
+#include "platform/web/upload.h"
+
+#include <algorithm>
+
+#include "storage/file_names.h"
+#include "storage/picture_file.h"
+
+namespace kelmor::platform::web {
+namespace {
+
+constexpr std::size_t kLongestName = 8;
+constexpr std::string_view kExtension = ".BSV";
+
+bool LetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+UploadName NameForUpload(std::string_view file_name) {
+  const std::string upper = storage::UpperCaseName(file_name);
+  std::string_view base = upper;
+  if (base.size() <= kExtension.size() || !base.ends_with(kExtension)) {
+    return {{}, "Only .BSV pictures can be uploaded."};
+  }
+  base.remove_suffix(kExtension.size());
+  if (base.size() > kLongestName ||
+      !std::all_of(base.begin(), base.end(), LetterOrDigit)) {
+    return {{},
+            "A picture's name must be 1 to 8 letters or digits before "
+            ".BSV."};
+  }
+  return {std::string(base) + std::string(kExtension), {}};
+}
+
+std::string CheckUploadedPicture(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() != storage::kPictureFileSize ||
+      bytes[0] != storage::kPictureTag) {
+    return "This file is not a KELMOR picture.";
+  }
+  return {};
+}
+
+}  // namespace kelmor::platform::web

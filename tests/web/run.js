@@ -1,0 +1,400 @@
+// The page tests: node run.js SITE_DIR KELMOR_BINARY. The built site is
+// driven in Debian's Chromium, headless; every wait is for visible state.
+'use strict';
+const assert = require('assert/strict');
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {serve, launch, Page, decodePng, canvasScreen, storedFiles,
+       catchDownloads} = require('./harness');
+
+const [site, kelmor] = process.argv.slice(2).map(p => p && path.resolve(p));
+if (!site || !kelmor) {
+  console.error('usage: node run.js SITE_DIR KELMOR_BINARY');
+  process.exit(2);
+}
+const fixtures = path.join(__dirname, 'fixtures');
+const kWhite = 0xFFFFFF;
+const kBlack = 0x000000;
+const kPaceMs = 250;  // the program's wait between two page turns
+
+// The text screen's top row holds the welcome line; the graphics screen's
+// canvas frame runs down the right edge.
+function waitForWelcome(page) {
+  return page.waitForBrightIn(0, 0, 80, 7, 640);
+}
+
+// The program past its welcome text, on the graphics screen.
+async function begin(page) {
+  await waitForWelcome(page);
+  await page.page.keyboard.press('Space');
+  await page.waitForPixel(319, 60, kWhite);
+}
+
+// A stroke with the left button from (x1, y1) to (x2, y2) in screen pixels;
+// waits until the undo picture is written.
+async function stroke(page, x1, y1, x2, y2) {
+  const before = await page.readFile('/work/OOPS.BSV');
+  await page.moveTo(x1, y1);
+  await page.page.mouse.down();
+  await page.moveTo(x2, y2, 10);
+  await page.page.mouse.up();
+  await page.waitFor((b) => {
+    const f = '/work/OOPS.BSV';
+    if (!Module.FS.analyzePath(f).exists) return false;
+    const now = Module.FS.readFile(f);
+    return !b || now.some((v, i) => v !== b[i]);
+  }, before);
+}
+
+// Picks the colour under swatch pixel (x, y) and gives it.
+async function pickColour(page, x, y) {
+  const colour = await page.pixel(x, y);
+  await page.click(x, y);  // a press and release in one go
+  return colour;
+}
+
+function assertCanvasMatches(result, colour) {
+  assert.equal(result.width, 268);
+  assert.equal(result.height, 134);
+  assert.equal(result.mismatches, 0, 'pixels of one index in two colours');
+  const shown = Object.values(result.colours);
+  assert.ok(shown.includes(colour), 'the stroke colour is in the picture');
+  assert.equal(new Set(shown).size, shown.length, 'two indices, one colour');
+}
+
+// A picture file holding a canvas-sized block of vertical stripes.
+function stripedPicture() {
+  const file = Buffer.alloc(7 + 58884);
+  file.set([0xFD, 0x00, 0x10, 0x36, 0x00, 0x04, 0xE6]);
+  file.writeUInt16LE(268 * 8, 7);
+  file.writeUInt16LE(134, 9);
+  for (let i = 0; i < 268 * 134; ++i) file[11 + i] = (i % 268) % 16 + 32;
+  return file;
+}
+
+const tests = [];
+function test(name, fn) { tests.push({name, fn}); }
+
+test('welcome key, colour pick, stroke; OOPS.BSV equals the canvas; ' +
+     'a reload keeps it', async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  const red = await pickColour(page, 145, 150);
+  assert.notEqual(red, kBlack);
+  await stroke(page, 120, 40, 200, 90);
+  await page.parkPointer();
+  await page.waitForColourIn(158, 63, 162, 67, red);
+  assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), red);
+  const saved = await page.readFile('/work/OOPS.BSV');
+  await page.reload();
+  const reloaded = await page.readFile('/work/OOPS.BSV');
+  assert.ok(reloaded, 'OOPS.BSV after the reload');
+  assert.deepEqual(reloaded, saved);
+  await page.page.close();
+});
+
+test('a page turn waits its pace; the quit cell ends the program',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  await page.page.evaluate(() => {
+    // The times at which the colour strip's picture changes.
+    window.stripChanges = [];
+    const canvas = document.getElementById('canvas');
+    const context = canvas.getContext('2d');
+    let last = null;
+    function look() {
+      const x = Math.floor(60 * canvas.width / 320);
+      const y = Math.floor(145 * canvas.height / 200);
+      const w = Math.floor(150 * canvas.width / 320);
+      const d = context.getImageData(x, y, w, 4).data;
+      let hash = 0;
+      for (let i = 0; i < d.length; i += 4) hash = (hash * 31 + d[i] + d[i + 1] * 7 + d[i + 2] * 13) | 0;
+      if (last !== null && hash !== last) stripChanges.push(performance.now());
+      last = hash;
+      requestAnimationFrame(look);
+    }
+    look();
+  });
+  await page.moveTo(55, 172);  // the lower arrow
+  await page.page.mouse.down();
+  await page.waitFor(() => window.stripChanges.length >= 3);
+  await page.page.mouse.up();
+  // Off the arrow, the main loop shows the canvas position once the chain
+  // of page turns has seen the button up.
+  await page.moveTo(150, 60);
+  await page.waitForBrightIn(0, 184, 60, 199);
+  const times = await page.page.evaluate(() => window.stripChanges);
+  // Two turns apart by at least the pace each (a frame's slack).
+  assert.ok(times[2] - times[0] >= 2 * kPaceMs - 20,
+            'turns at ' + times.map(t => Math.round(t)).join(', '));
+  await page.click(9, 9);  // the quit cell
+  await page.waitFor(() => document.body.dataset.ended === '0');
+  await page.waitForPixel(319, 60, kBlack, 640);
+  await page.page.close();
+});
+
+test('the picture is 4:3 at device pixels, letterboxed; Alt+Enter is ' +
+     'fullscreen', async (browser, base) => {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1000, height: 640, deviceScaleFactor: 2});
+  await page.goto(base + '/index.html');
+  await page.waitForFunction(() => window.Module && Module.calledRun);
+  const look = () => page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    return {width: canvas.width, height: canvas.height, box: box.toJSON(),
+            stage: stage.toJSON(), ratio: devicePixelRatio};
+  });
+  const view = await look();
+  assert.equal(view.ratio, 2);
+  // The stage is wider than 4:3: the picture fills its height, centred.
+  assert.equal(view.height, Math.round(view.stage.height * 2));
+  assert.equal(view.width, Math.round(view.height * 4 / 3));
+  assert.ok(Math.abs(view.box.width * 2 - view.width) < 0.01);
+  assert.ok(Math.abs(view.box.height * 2 - view.height) < 0.01);
+  const left = view.box.left - view.stage.left;
+  const right = view.stage.right - view.box.right;
+  assert.ok(Math.abs(left - right) <= 1, 'centred: ' + left + ' and ' + right);
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(
+      () => document.fullscreenElement && document.fullscreenElement.id === 'stage',
+      {timeout: 15000, polling: 20});
+  await page.close();
+});
+
+test('a touch stroke draws with the left button', async (browser, base) => {
+  const page = await Page.open(browser, base, '', {touch: true});
+  await waitForWelcome(page);
+  const start = await page.client(1, 1);
+  await page.page.touchscreen.tap(start.x, start.y);  // the welcome key
+  await page.waitForPixel(319, 60, kWhite);
+  const colour = await page.pixel(145, 170);
+  const swatch = await page.client(2 * 145 + 1, 170);
+  await page.page.touchscreen.tap(swatch.x, swatch.y);
+  const a = await page.client(2 * 100 + 1, 100);
+  const b = await page.client(2 * 180 + 1, 100);
+  await page.page.touchscreen.touchStart(a.x, a.y);
+  for (let i = 1; i <= 10; ++i) {
+    await page.page.touchscreen.touchMove(a.x + (b.x - a.x) * i / 10, a.y);
+  }
+  await page.page.touchscreen.touchEnd();
+  await page.waitFor(() => Module.FS.analyzePath('/work/OOPS.BSV').exists);
+  await page.parkPointer();
+  await page.waitForColourIn(138, 98, 142, 102, colour);
+  assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), colour);
+  await page.page.close();
+});
+
+test('an uploaded .BSV is stored under its name and downloads unchanged',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-web-'));
+  try {
+    const picture = stripedPicture();
+    fs.writeFileSync(path.join(dir, 'stripes.bsv'), picture);
+    const upload = await page.page.$('#upload');
+    await upload.uploadFile(path.join(dir, 'stripes.bsv'));
+    await page.waitFor(() => Module.FS.analyzePath('/work/STRIPES.BSV').exists);
+    assert.deepEqual(Buffer.from(await page.readFile('/work/STRIPES.BSV')),
+                     picture);
+    const refused = path.join(dir, 'toolongname.bsv');
+    fs.writeFileSync(refused, picture);
+    await upload.uploadFile(refused);
+    await page.waitFor(() => /1 to 8 letters/.test(
+        document.getElementById('message').textContent));
+    await page.page.evaluate(catchDownloads);
+    await page.page.click('#files');
+    await page.page.select('#files', 'STRIPES.BSV');
+    await page.page.click('#download');
+    await page.waitFor(() => window.downloaded);
+    const downloaded = await page.page.evaluate(() => window.downloaded);
+    assert.equal(downloaded.name, 'STRIPES.BSV');
+    assert.deepEqual(Buffer.from(downloaded.bytes), picture);
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  await page.page.close();
+});
+
+test('the screen downloads as an indexed PNG of the display palette',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  const red = await pickColour(page, 145, 150);
+  await stroke(page, 100, 30, 250, 120);
+  await page.parkPointer();
+  await page.page.evaluate(catchDownloads);
+  await page.page.click('#png');
+  await page.waitFor(() => window.downloaded);
+  const file = await page.page.evaluate(() => window.downloaded);
+  assert.match(file.name, /^KELMOR\d+\.png$/);
+  const png = decodePng(Buffer.from(file.bytes));
+  assert.deepEqual([png.width, png.height, png.depth, png.colourType],
+                   [320, 200, 8, 3]);
+  assert.equal(png.palette.length, 256);
+  const shown = await page.page.evaluate(canvasScreen);
+  const differing = [];
+  const indices = new Set();
+  for (let y = 0; y < 200; ++y) {
+    for (let x = 0; x < 320; ++x) {
+      indices.add(png.rows[y][x]);
+      if (png.palette[png.rows[y][x]] !== shown[y * 320 + x]) {
+        differing.push(x + ',' + y);
+      }
+    }
+  }
+  assert.equal(differing.length, 0,
+               'pixels unlike the canvas: ' + differing.slice(0, 10).join(' '));
+  assert.ok(png.palette.includes(red) && indices.size > 10);
+  await page.page.close();
+});
+
+test('a second tab says it is read-only and leaves the store alone',
+     async (browser, base) => {
+  const first = await Page.open(browser, base);
+  await begin(first);
+  await pickColour(first, 145, 150);
+  await stroke(first, 100, 30, 150, 100);
+  const stored = () => first.page.evaluate(storedFiles);
+  let files = await stored();
+  for (let i = 0; i < 100 && !files['/work/OOPS.BSV']; ++i) files = await stored();
+  const kept = files['/work/OOPS.BSV'];
+  assert.deepEqual(kept, await first.readFile('/work/OOPS.BSV'));
+  const second = await Page.open(browser, base);
+  await second.waitFor(() => /read-only/.test(
+      document.getElementById('message').textContent));
+  await begin(second);
+  await pickColour(second, 145, 170);
+  await stroke(second, 200, 30, 250, 100);
+  assert.notDeepEqual(await second.readFile('/work/OOPS.BSV'), kept);
+  // Hidden, the first tab writes its directory through; the second never.
+  await second.page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  assert.deepEqual((await stored())['/work/OOPS.BSV'], kept);
+  await second.page.close();
+  await first.page.close();
+});
+
+test('a full quota is failure 61 and leaves no file behind',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  // The browser grants room once it is asked for it, so the quota is cut
+  // before the first write.
+  const session = await page.page.createCDPSession();
+  await session.send('Storage.overrideQuotaForOrigin',
+                     {origin: base, quotaSize: 1000});
+  await begin(page);
+  await pickColour(page, 145, 150);
+  await page.moveTo(200, 60);
+  await page.page.mouse.down();
+  await page.moveTo(250, 100, 5);
+  await page.page.mouse.up();
+  // The error trap's message reaches past where a position readout ends.
+  await page.waitForBrightIn(120, 184, 175, 191);
+  assert.deepEqual(await page.page.evaluate(() => Module.FS.readdir('/work')),
+                   ['.', '..'], 'no undo picture and no half-written file');
+  assert.deepEqual(await page.page.evaluate(storedFiles), {});
+  // After a key the program goes on: off the canvas the status lines clear.
+  await page.parkPointer();
+  await page.page.keyboard.press('Space');
+  await page.waitForBlackIn(0, 184, 319, 199);
+  await page.page.close();
+});
+
+// The undo picture `kelmor --replay` writes for `script`.
+function nativeReplay(script) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-replay-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'session.txt'), script);
+    execFileSync(kelmor, ['--replay', 'session.txt'], {cwd: dir});
+    return fs.readFileSync(path.join(dir, 'OOPS.BSV'));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+test('a script replayed in the page gives the OOPS.BSV of kelmor --replay',
+     async (browser, base) => {
+  const script = fs.readFileSync(path.join(fixtures, 'draw.txt'), 'utf8');
+  const page = await Page.open(browser, base,
+                               '?replay=' + encodeURIComponent('fixtures/draw.txt'));
+  await page.waitFor(() => document.body.dataset.ended !== undefined);
+  assert.equal(await page.page.evaluate(() => document.body.dataset.ended), '0');
+  assert.deepEqual(Buffer.from(await page.readFile('/replay/OOPS.BSV')),
+                   nativeReplay(script));
+  await page.page.close();
+});
+
+test('a dropped script plays like one from the site', async (browser, base) => {
+  const script = fs.readFileSync(path.join(fixtures, 'draw.txt'), 'utf8');
+  const page = await browser.newPage();
+  await page.goto(base + '/page.css');  // the site's origin, for its storage
+  await page.evaluate(text => sessionStorage.setItem('kelmor-dropped', text),
+                      script);
+  const kelmor = new Page(page, base);
+  await kelmor.load('?dropped=draw.txt');
+  await kelmor.waitFor(() => document.body.dataset.ended !== undefined);
+  assert.deepEqual(Buffer.from(await kelmor.readFile('/replay/OOPS.BSV')),
+                   nativeReplay(script));
+  await page.close();
+});
+
+test('the recording of a session replays to the same OOPS.BSV',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  assert.notEqual(await pickColour(page, 145, 170), kBlack);
+  await stroke(page, 100, 30, 150, 100);
+  assert.notEqual(await pickColour(page, 165, 150), kBlack);
+  await stroke(page, 200, 20, 210, 120);
+  const oops = Buffer.from(await page.readFile('/work/OOPS.BSV'));
+  const recording = Buffer.from(await page.readFile('/session/recording.txt'))
+                        .toString('utf8');
+  assert.match(recording, /^0 mouse 320 100\n/);
+  assert.deepEqual(nativeReplay(recording), oops);
+  await page.page.close();
+});
+
+async function main() {
+  const server = await serve({'/fixtures/': fixtures, '/': site});
+  const base = 'http://127.0.0.1:' + server.address().port;
+  const browser = await launch();
+  let failed = 0;
+  // KELMOR_WEB_TESTS=WORD runs only the tests whose names hold it.
+  const only = process.env.KELMOR_WEB_TESTS;
+  const chosen = tests.filter(t => !only || t.name.includes(only));
+  for (const {name, fn} of chosen) {
+    // Each test starts with an empty store.
+    const context = await browser.createBrowserContext();
+    const started = Date.now();
+    try {
+      await fn(context, base);
+      console.log('ok   ' + name + ' (' + (Date.now() - started) + ' ms)');
+    } catch (error) {
+      ++failed;
+      console.log('FAIL ' + name + '\n     ' + String(error.stack || error).replace(/\n/g, '\n     '));
+      let n = 0;
+      for (const page of await context.pages()) {
+        if (page.kelmorLog) console.log(page.kelmorLog.join('\n'));
+        const shot = path.join(os.tmpdir(), 'kelmor-web-failure-' + ++n + '.png');
+        await page.screenshot({path: shot}).catch(() => {});
+        console.log('     the page as it stood: ' + shot);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+  await browser.close();
+  server.close();
+  console.log(failed ? failed + ' of ' + chosen.length + ' failed' :
+                       'all ' + chosen.length + ' page tests passed');
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch(error => { console.error(error); process.exit(1); });

@@ -1,0 +1,48 @@
+// Names and contents of uploaded pictures.
+#include "platform/web/upload.h"
+
+#include <gtest/gtest.h>
+
+#include "storage/picture_file.h"
+
+namespace kelmor::platform::web {
+namespace {
+
+TEST(Upload, NamesTheProgramAccepts) {
+  struct Case {
+    const char* file;
+    const char* stored;  // "" when refused
+  };
+  for (const Case& c : {
+           Case{"cat.bsv", "CAT.BSV"},
+           {"Cat2.BsV", "CAT2.BSV"},
+           {"ABCDEFGH.BSV", "ABCDEFGH.BSV"},
+           {"12345678.bsv", "12345678.BSV"},
+           {"ABCDEFGHI.BSV", ""},  // nine characters
+           {".bsv", ""},
+           {"a-b.bsv", ""},
+           {"a b.bsv", ""},
+           {"cat.png", ""},
+           {"cat", ""},
+           {"cat.bsv.txt", ""},
+           {"caf\xc3\xa9.bsv", ""},
+       }) {
+    const UploadName name = NameForUpload(c.file);
+    EXPECT_EQ(name.name, c.stored) << c.file;
+    EXPECT_EQ(name.refusal.empty(), *c.stored != 0) << c.file;
+  }
+}
+
+TEST(Upload, OnlyWholePictureFiles) {
+  storage::WorkBuffer buffer{};
+  std::vector<std::uint8_t> picture = storage::EncodePictureFile(buffer);
+  EXPECT_EQ(CheckUploadedPicture(picture), "");
+  std::vector<std::uint8_t> short_file(picture.begin(), picture.end() - 1);
+  EXPECT_NE(CheckUploadedPicture(short_file), "");
+  picture[0] = 0x89;
+  EXPECT_NE(CheckUploadedPicture(picture), "");
+  EXPECT_NE(CheckUploadedPicture({}), "");
+}
+
+}  // namespace
+}  // namespace kelmor::platform::web
