@@ -20,7 +20,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DKELMOR_TESTS=OFF \
   >/dev/null
-cmake --build "$native" -j"$(nproc)" --target kelmor_pictures kelmor_core kelmor
+cmake --build "$native" -j"$(nproc)" --target kelmor_pictures kelmor
 
 mkdir -p "$site"
 emcmake cmake -S "$root/platform/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \

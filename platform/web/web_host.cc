@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/replay/clock.h"
 #include "platform/sdl/pointer_tracker.h"
 #include "platform/sdl/recorder.h"
 #include "platform/view/view_mapping.h"
@@ -70,7 +71,8 @@ class WebHost final : public Host {
   void Touch(int type, const EmscriptenTouchEvent& event);
   void Input();
   void PushKey(const std::string& code);
-  double Stamp() const { return static_cast<double>(ticks_) / 100; }
+  // The program's clock as the replay counts it.
+  replay::Ticks Stamp() const { return ticks_; }
   void Service(bool key_poll);
   void Update(double now);
   bool Quiet(double now) const;
@@ -88,7 +90,7 @@ class WebHost final : public Host {
   std::ofstream record_file_;
   std::optional<sdl::Recorder> recorder_;
   PageRequests requests_;
-  long long ticks_ = 0;  // the program's clock in 0.01 ms
+  replay::Ticks ticks_ = 0;  // the program's clock in 0.01 ms
   double last_input_ = 0;
 };
 
@@ -199,7 +201,7 @@ void WebHost::Service(bool key_poll) {
 
 void WebHost::Wait(double ms) {
   if (!(ms > 0)) return;
-  ticks_ += std::llround(ms * 100);
+  ticks_ += replay::WaitTicks(ms);
   const double end = PageClock() + ms;
   for (double now = PageClock(); now < end; now = PageClock()) {
     pacer_.ShowIfDue(false, pointer_.state());

@@ -165,9 +165,17 @@ class Page {
   }
 
   // How the canvas block of the picture file `file` compares with the
-  // canvas: each colour index must show one colour everywhere.
-  compareWithCanvas(file) {
-    return this.page.evaluate(compareBlock, file);
+  // canvas: each colour index must show one colour everywhere. The arrow may
+  // still be on its way off the picture (after a release the pointer stays
+  // put a moment), so this polls until the two agree or 5 s pass and gives
+  // the last comparison.
+  async compareWithCanvas(file) {
+    const deadline = Date.now() + 5000;
+    for (;;) {
+      const result = await this.page.evaluate(compareBlock, file);
+      if (result.mismatches === 0 || Date.now() > deadline) return result;
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
   }
 }
 
