@@ -3,6 +3,7 @@
 
 #include <libimagequant.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -27,20 +28,6 @@ void Check(liq_error error, const char* step) {
     throw Refusal(std::string("cannot map the colours (libimagequant ") + step +
                   " failed, code " + std::to_string(error) + ")");
   }
-}
-
-// Opaque pixels for the quantizer: each blended over black by its alpha.
-std::vector<std::uint8_t> OverBlack(const std::vector<std::uint8_t>& rgba) {
-  std::vector<std::uint8_t> opaque(rgba.size());
-  for (std::size_t i = 0; i < rgba.size(); i += 4) {
-    const unsigned alpha = rgba[i + 3];
-    for (int c = 0; c < 3; ++c) {
-      opaque[i + c] =
-          static_cast<std::uint8_t>((rgba[i + c] * alpha + 127) / 255);
-    }
-    opaque[i + 3] = 0xFF;
-  }
-  return opaque;
 }
 
 // The result's palette holds the display colours in an order of its own:
@@ -85,38 +72,9 @@ IndexedImage Quantize(const DecodedPng& image, bool dither) {
 
 }  // namespace
 
-bool HasDisplayPalette(const DecodedPng& image) {
-  if (!image.indexed) return false;
-  for (int i = 0; i < image.palette_size; ++i) {
-    if (image.palette[i] != DefaultPalette()[i]) return false;
-  }
-  return true;
-}
-
 IndexedImage MapToDisplay(const DecodedPng& image, bool dither) {
   if (!HasDisplayPalette(image)) return Quantize(image, dither);
-  IndexedImage out{image.width, image.height, image.indices};
-  for (std::uint8_t& index : out.pixels) {
-    if (image.palette_alpha[index] == 0) index = 0;
-  }
-  return out;
-}
-
-std::uint8_t NearestDisplayIndex(Rgb colour) {
-  int best = 0;
-  int best_distance = 1 << 30;
-  for (int i = 0; i < 256; ++i) {
-    const Rgb& c = DefaultPalette()[i];
-    const int dr = c.r - colour.r;
-    const int dg = c.g - colour.g;
-    const int db = c.b - colour.b;
-    const int distance = dr * dr + dg * dg + db * db;
-    if (distance < best_distance) {
-      best = i;
-      best_distance = distance;
-    }
-  }
-  return static_cast<std::uint8_t>(best);
+  return KeepDisplayIndices(image);
 }
 
 }  // namespace kelmor::convert

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "convert/display_colours.h"
 #include "convert/refusal.h"
 
 namespace kelmor::convert {
@@ -102,19 +103,6 @@ void ReadPalette(png_structp png, png_infop info, DecodedPng& image) {
     for (int i = 0; i < std::min(alpha_count, 256); ++i) {
       image.palette_alpha[i] = alpha[i];
     }
-  }
-}
-
-void ExpandIndices(DecodedPng& image) {
-  image.rgba.resize(image.indices.size() * 4);
-  for (std::size_t i = 0; i < image.indices.size(); ++i) {
-    const std::uint8_t index = image.indices[i];
-    const platform::Rgb& c = image.palette[index];
-    std::uint8_t* out = &image.rgba[i * 4];
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-    out[3] = image.palette_alpha[index];
   }
 }
 

@@ -30,18 +30,26 @@ void PutWord(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(value >> shift);
 }
 
-void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
-              const std::vector<std::uint8_t>& data) {
+}  // namespace
+
+void AppendPngChunk(std::vector<std::uint8_t>& out, std::string_view type,
+                    std::span<const std::uint8_t> data) {
   PutWord(out, static_cast<std::uint32_t>(data.size()));
   const std::size_t start = out.size();
   out.insert(out.end(), type.begin(), type.end());
   out.insert(out.end(), data.begin(), data.end());
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = start; i < out.size(); ++i) {
-    crc = CrcTable()[(crc ^ out[i]) & 0xFF] ^ (crc >> 8);
-  }
-  PutWord(out, crc ^ 0xFFFFFFFFu);
+  PutWord(out, PngCrc(std::span(out).subspan(start)));
 }
+
+std::uint32_t PngCrc(std::span<const std::uint8_t> bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const std::uint8_t byte : bytes) {
+    crc = CrcTable()[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+namespace {
 
 // A zlib stream of stored blocks holding `raw`.
 std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
@@ -78,18 +86,18 @@ std::vector<std::uint8_t> Encode(int width, int height, int color_type,
   PutWord(header, height);
   header.insert(header.end(),
                 {8, static_cast<std::uint8_t>(color_type), 0, 0, 0});
-  PutChunk(png, "IHDR", header);
+  AppendPngChunk(png, "IHDR", header);
   if (palette) {
     std::vector<std::uint8_t> colors;
     for (const Rgb& c : *palette) colors.insert(colors.end(), {c.r, c.g, c.b});
-    PutChunk(png, "PLTE", colors);
+    AppendPngChunk(png, "PLTE", colors);
   }
   if (!(aspect == PixelAspect{})) {
     std::vector<std::uint8_t> phys;
     PutWord(phys, static_cast<std::uint32_t>(aspect.across));
     PutWord(phys, static_cast<std::uint32_t>(aspect.down));
     phys.push_back(0);  // no unit: the ratio alone
-    PutChunk(png, "pHYs", phys);
+    AppendPngChunk(png, "pHYs", phys);
   }
   std::vector<std::uint8_t> raw;
   raw.reserve(static_cast<std::size_t>(row_bytes + 1) * height);
@@ -97,8 +105,8 @@ std::vector<std::uint8_t> Encode(int width, int height, int color_type,
     raw.push_back(0);  // no filter
     raw.insert(raw.end(), rows + y * row_bytes, rows + (y + 1) * row_bytes);
   }
-  PutChunk(png, "IDAT", StoredZlib(raw));
-  PutChunk(png, "IEND", {});
+  AppendPngChunk(png, "IDAT", StoredZlib(raw));
+  AppendPngChunk(png, "IEND", {});
   return png;
 }
 

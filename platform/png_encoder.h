@@ -4,12 +4,21 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/palette.h"
 #include "platform/png_writer.h"
 
 namespace kelmor::platform {
+
+// Appends a PNG chunk: its length, `type`, `data` and their CRC.
+void AppendPngChunk(std::vector<std::uint8_t>& out, std::string_view type,
+                    std::span<const std::uint8_t> data);
+
+// The CRC of a chunk's type and data, as its last four bytes hold it.
+std::uint32_t PngCrc(std::span<const std::uint8_t> bytes);
 
 // An 8-bit indexed PNG whose palette is `palette`: colour indices read back
 // exactly. `pixels` holds width * height indices, row-major; a pHYs chunk

@@ -4,8 +4,8 @@
 # kelmor.data (the shipped pictures and the manual). Installs what is
 # missing (scripts/setup.sh, with emscripten and node-acorn); the glyph table and the
 # pictures come from a native build of the generators (which also builds the
-# native kelmor that the page tests compare with). Serve DIR with any static
-# web server:
+# native kelmor and kelmor-bsv that the page tests compare with). Serve DIR
+# with any static web server:
 #   python3 -m http.server -d build-web/site
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +20,8 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DKELMOR_TESTS=OFF \
   >/dev/null
-cmake --build "$native" -j"$(nproc)" --target kelmor_pictures kelmor
+cmake --build "$native" -j"$(nproc)" --target kelmor_pictures kelmor \
+  kelmor-bsv
 
 mkdir -p "$site"
 emcmake cmake -S "$root/platform/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \

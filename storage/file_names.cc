@@ -44,7 +44,8 @@ bool CharactersAllowed(std::string_view name) {
 // "." and "..", or a name that neither starts with a dot nor holds two.
 bool IsDirectoryPart(std::string_view part) {
   if (part == "." || part == "..") return true;
-  return !part.starts_with('.') && std::count(part.begin(), part.end(), '.') < 2;
+  return !part.starts_with('.') &&
+         std::count(part.begin(), part.end(), '.') < 2;
 }
 
 // The parts between separators; an empty part where two meet or at the start.

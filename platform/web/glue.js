@@ -127,6 +127,32 @@ mergeInto(LibraryManager.library, {
     if (Module['say']) Module['say'](UTF8ToString(text));
   },
 
+  // Sleeps until the browser has decoded the PNG file in `bytes` into
+  // `rgba` as it stands in the file: no colour conversion, straight alpha.
+  // Wakes with 1, or 0 when it cannot decode it or the size is another.
+  kelmor_decode_png: function(bytes, size, rgba, width, height) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var file = new Blob([HEAPU8.slice(bytes, bytes + size)],
+                          {type: 'image/png'});
+      createImageBitmap(file, {colorSpaceConversion: 'none',
+                               premultiplyAlpha: 'none'}).then(function(bitmap) {
+        if (bitmap.width !== width || bitmap.height !== height) {
+          bitmap.close();
+          wakeUp(0);
+          return;
+        }
+        var canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        var context = canvas.getContext('2d', {willReadFrequently: true});
+        context.drawImage(bitmap, 0, 0);
+        bitmap.close();
+        HEAPU8.set(context.getImageData(0, 0, width, height).data, rgba);
+        wakeUp(1);
+      }, function() { wakeUp(0); });
+    });
+  },
+
   kelmor_offer_download: function(path, name) {
     if (Module['offerDownload']) {
       Module['offerDownload'](UTF8ToString(path), UTF8ToString(name));

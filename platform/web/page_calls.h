@@ -20,6 +20,12 @@ void kelmor_program_ended(int status);
 char* kelmor_take_request();
 // Shows `text` in the page's message line.
 void kelmor_say(const char* text);
+// Decodes the PNG file in `bytes` with the browser's own decoder, without
+// colour conversion, into `rgba` (straight alpha, width * height * 4 bytes).
+// Returns 0 when the browser cannot decode it or its size is not the one
+// given.
+int kelmor_decode_png(const void* bytes, int size, void* rgba, int width,
+                      int height);
 // Offers the file at `path` (in the program's file system) for download as
 // `name`.
 void kelmor_offer_download(const char* path, const char* name);

@@ -6,9 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "convert/display_colours.h"
+#include "convert/picture_build.h"
+#include "convert/picture_verdict.h"
+#include "convert/refusal.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
 #include "platform/web/page_calls.h"
+#include "platform/web/png_upload.h"
 #include "platform/web/upload.h"
 #include "platform/web/whole_file.h"
 
@@ -20,6 +25,28 @@ struct FreeDeleter {
 };
 
 void Say(const std::string& text) { kelmor_say(text.c_str()); }
+
+// The picture file `kelmor-bsv from-png` makes of the PNG in `bytes`, the
+// pixels decoded by the browser and mapped without a quantizer. Throws
+// convert::Refusal as the converter refuses.
+std::vector<std::uint8_t> PictureFromPng(
+    const std::vector<std::uint8_t>& bytes) {
+  const PngLayout layout = ReadPngLayout(bytes);
+  convert::RequireLoadable(layout.width, layout.height);
+  const std::vector<std::uint8_t> decodable = ForBrowserDecode(bytes, layout);
+  std::vector<std::uint8_t> rgba(std::size_t(layout.width) * layout.height * 4);
+  if (kelmor_decode_png(decodable.data(), static_cast<int>(decodable.size()),
+                        rgba.data(), layout.width, layout.height) == 0) {
+    throw convert::Refusal("damaged PNG (the browser cannot decode it)");
+  }
+  return convert::BuildPictureFile(
+      convert::MapNearestDisplay(FromBrowserPixels(layout, std::move(rgba))));
+}
+
+// The name `kelmor-bsv to-png` gives the PNG of `file_name`.
+std::string PngName(const std::string& file_name) {
+  return std::filesystem::path(file_name).replace_extension(".png").string();
+}
 
 }  // namespace
 
@@ -38,19 +65,39 @@ void PageRequests::Carry(const std::string& request,
     finger_button_(request == "finger right");
   } else if (request == "png" && source) {
     const Screen& screen = source->screen();
-    const std::string path = uploads_ + "/screen.png";
-    try {
-      WriteIndexedPng(path, screen.pixel_width(), kScreenHeight,
-                      screen.pixels(), DefaultPalette());
-    } catch (const std::exception& error) {
-      Say(std::string("No picture: ") + error.what());
-      return;
-    }
-    const std::string name = "KELMOR" + std::to_string(++screens_) + ".png";
-    kelmor_offer_download(path.c_str(), name.c_str());
+    Offer(EncodeIndexedPng(screen.pixel_width(), kScreenHeight, screen.pixels(),
+                           DefaultPalette()),
+          "KELMOR" + std::to_string(++screens_) + ".png");
+  } else if (request.starts_with("picture png ")) {
+    OfferPicturePng(request.substr(12));
   } else if (request.starts_with("upload ")) {
     Upload(request.substr(7));
   }
+}
+
+void PageRequests::Offer(const std::vector<std::uint8_t>& png,
+                         const std::string& name) {
+  const std::string path = uploads_ + "/offered.png";
+  if (!WriteWholeFile(path, png)) {
+    Say("No PNG: it could not be written.");
+    return;
+  }
+  kelmor_offer_download(path.c_str(), name.c_str());
+}
+
+void PageRequests::OfferPicturePng(const std::string& file_name) {
+  const std::vector<std::uint8_t> bytes =
+      ReadWholeFile(std::filesystem::path(working_directory_) / file_name);
+  convert::IndexedImage block;
+  try {
+    block = convert::ExtractBlock(bytes);
+  } catch (const convert::Refusal& refusal) {
+    Say(file_name + ": " + refusal.what());
+    return;
+  }
+  Offer(EncodeIndexedPng(block.width, block.height, block.pixels.data(),
+                         DefaultPalette()),
+        PngName(file_name));
 }
 
 void PageRequests::Upload(const std::string& file_name) {
@@ -64,13 +111,23 @@ void PageRequests::Upload(const std::string& file_name) {
     Say(file_name + ": " + name.refusal);
     return;
   }
-  if (std::string why = CheckUploadedPicture(bytes); !why.empty()) {
+  std::vector<std::uint8_t> picture;
+  if (name.png) {
+    try {
+      picture = PictureFromPng(bytes);
+    } catch (const convert::Refusal& refusal) {
+      Say(file_name + ": " + refusal.what());
+      return;
+    }
+  } else if (std::string why = CheckUploadedPicture(bytes); !why.empty()) {
     Say(file_name + ": " + why);
     return;
+  } else {
+    picture = bytes;
   }
   const std::filesystem::path target =
       std::filesystem::path(working_directory_) / name.name;
-  if (!WriteWholeFile(target, bytes)) {
+  if (!WriteWholeFile(target, picture)) {
     std::filesystem::remove(target, ignored);
     Say(name.name + " could not be stored: the browser's storage is full.");
     return;

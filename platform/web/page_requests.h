@@ -1,10 +1,12 @@
-// What the page's toolbar asks of the running program: the screen as a PNG,
-// an uploaded picture stored in the working directory, the button a finger
-// gives.
+// What the page's toolbar asks of the running program: the screen or a
+// stored picture as a PNG, an uploaded picture or PNG image stored in the
+// working directory, the button a finger gives.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -27,6 +29,8 @@ class PageRequests {
  private:
   void Carry(const std::string& request, const FrameSource* source);
   void Upload(const std::string& file_name);
+  void OfferPicturePng(const std::string& file_name);
+  void Offer(const std::vector<std::uint8_t>& png, const std::string& name);
 
   std::string uploads_;
   std::string working_directory_;

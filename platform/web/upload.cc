@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t kLongestName = 8;
 constexpr std::string_view kExtension = ".BSV";
+constexpr std::string_view kPngExtension = ".PNG";  // as long as kExtension
 
 bool LetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -21,17 +22,19 @@ bool LetterOrDigit(char c) {
 UploadName NameForUpload(std::string_view file_name) {
   const std::string upper = storage::UpperCaseName(file_name);
   std::string_view base = upper;
-  if (base.size() <= kExtension.size() || !base.ends_with(kExtension)) {
-    return {{}, "Only .BSV pictures can be uploaded."};
+  const bool png = base.ends_with(kPngExtension);
+  if (base.size() <= kExtension.size() ||
+      !(png || base.ends_with(kExtension))) {
+    return {{}, "Only .BSV pictures and .png images can be uploaded."};
   }
   base.remove_suffix(kExtension.size());
   if (base.size() > kLongestName ||
       !std::all_of(base.begin(), base.end(), LetterOrDigit)) {
     return {{},
             "A picture's name must be 1 to 8 letters or digits before "
-            ".BSV."};
+            ".BSV or .png."};
   }
-  return {std::string(base) + std::string(kExtension), {}};
+  return {std::string(base) + std::string(kExtension), {}, png};
 }
 
 std::string CheckUploadedPicture(const std::vector<std::uint8_t>& bytes) {

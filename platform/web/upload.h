@@ -13,11 +13,12 @@ namespace kelmor::platform::web {
 struct UploadName {
   std::string name;     // "CAT.BSV"; empty when refused
   std::string refusal;  // a sentence for the page
+  bool png = false;     // a PNG image to convert
 };
 
-// A file named NAME.bsv (the extension in any case) is stored as NAME.BSV,
-// upper-cased, when NAME is 1 to 8 letters or digits, as the program's own
-// save and load prompts would name it.
+// A file named NAME.bsv or NAME.png (the extension in any case) is stored as
+// NAME.BSV, upper-cased, when NAME is 1 to 8 letters or digits, as the
+// program's own save and load prompts would name it.
 UploadName NameForUpload(std::string_view file_name);
 
 // Empty when `bytes` are a picture file the program can load, else why not.

@@ -248,6 +248,44 @@ function decodePng(bytes) {
   return png;
 }
 
+// A PNG file: IHDR of `colourType` at 8 bits, then `chunks` ({type, data}
+// in file order, IDAT among them as {type: 'IDAT', rows}), then IEND. Rows
+// of samples are given unfiltered.
+function encodePng(width, height, colourType, chunks) {
+  const zlib = require('zlib');
+  const crcTable = [];
+  for (let n = 0; n < 256; ++n) {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    crcTable.push(c >>> 0);
+  }
+  function chunk(type, data) {
+    const typed = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    let crc = 0xFFFFFFFF;
+    for (const byte of typed) crc = crcTable[(crc ^ byte) & 0xFF] ^ (crc >>> 8);
+    const frame = Buffer.alloc(4);
+    frame.writeUInt32BE(data.length);
+    const tail = Buffer.alloc(4);
+    tail.writeUInt32BE((crc ^ 0xFFFFFFFF) >>> 0);
+    return Buffer.concat([frame, typed, tail]);
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = colourType;
+  const parts = [Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
+                 chunk('IHDR', header)];
+  for (const c of chunks) {
+    const data = c.type !== 'IDAT' ? Buffer.from(c.data) :
+        zlib.deflateSync(Buffer.concat(
+            c.rows.map(row => Buffer.concat([Buffer.from([0]), Buffer.from(row)]))));
+    parts.push(chunk(c.type, data));
+  }
+  parts.push(chunk('IEND', Buffer.alloc(0)));
+  return Buffer.concat(parts);
+}
+
 // The whole 320 x 200 screen as canvas colours, one a pixel, row-major.
 function canvasScreen() {
   const canvas = document.getElementById('canvas');
@@ -304,5 +342,5 @@ function catchDownloads() {
   }, true);
 }
 
-module.exports = {serve, launch, Page, decodePng, canvasScreen, storedFiles,
-                  catchDownloads};
+module.exports = {serve, launch, Page, decodePng, encodePng, canvasScreen,
+                  storedFiles, catchDownloads};

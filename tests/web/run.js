@@ -6,7 +6,7 @@ const {execFileSync} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {serve, launch, Page, decodePng, canvasScreen, storedFiles,
+const {serve, launch, Page, decodePng, encodePng, canvasScreen, storedFiles,
        catchDownloads} = require('./harness');
 
 const [site, kelmor] = process.argv.slice(2).map(p => p && path.resolve(p));
@@ -15,6 +15,7 @@ if (!site || !kelmor) {
   process.exit(2);
 }
 const fixtures = path.join(__dirname, 'fixtures');
+const kelmorBsv = path.join(path.dirname(kelmor), 'kelmor-bsv');
 const kWhite = 0xFFFFFF;
 const kBlack = 0x000000;
 const kPaceMs = 250;  // the program's wait between two page turns
@@ -55,6 +56,18 @@ async function pickColour(page, x, y) {
   return colour;
 }
 
+// The comparison of `file` with the canvas once they agree, or after 5 s.
+// The page shows a frame the program completes on the browser's next
+// animation frame, which can come after the file is written.
+async function canvasMatching(page, file) {
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const result = await page.compareWithCanvas(file);
+    if (result.mismatches === 0 || Date.now() > deadline) return result;
+    await page.page.evaluate(() => new Promise(r => requestAnimationFrame(r)));
+  }
+}
+
 function assertCanvasMatches(result, colour) {
   assert.equal(result.width, 268);
   assert.equal(result.height, 134);
@@ -86,7 +99,7 @@ test('welcome key, colour pick, stroke; OOPS.BSV equals the canvas; ' +
   await stroke(page, 120, 40, 200, 90);
   await page.parkPointer();
   await page.waitForColourIn(158, 63, 162, 67, red);
-  assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), red);
+  assertCanvasMatches(await canvasMatching(page, '/work/OOPS.BSV'), red);
   const saved = await page.readFile('/work/OOPS.BSV');
   await page.reload();
   const reloaded = await page.readFile('/work/OOPS.BSV');
@@ -187,7 +200,7 @@ test('a touch stroke draws with the left button', async (browser, base) => {
   await page.waitFor(() => Module.FS.analyzePath('/work/OOPS.BSV').exists);
   await page.parkPointer();
   await page.waitForColourIn(138, 98, 142, 102, colour);
-  assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), colour);
+  assertCanvasMatches(await canvasMatching(page, '/work/OOPS.BSV'), colour);
   await page.page.close();
 });
 
@@ -217,6 +230,154 @@ test('an uploaded .BSV is stored under its name and downloads unchanged',
     const downloaded = await page.page.evaluate(() => window.downloaded);
     assert.equal(downloaded.name, 'STRIPES.BSV');
     assert.deepEqual(Buffer.from(downloaded.bytes), picture);
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  await page.page.close();
+});
+
+// kelmor-bsv run natively on files in `dir`; its standard error when
+// `refused`.
+function runBsv(dir, args, refused = false) {
+  try {
+    execFileSync(kelmorBsv, args, {cwd: dir, stdio: ['ignore', 'ignore', 'pipe']});
+  } catch (error) {
+    if (refused) return error.stderr.toString();
+    throw error;
+  }
+  assert.ok(!refused, 'kelmor-bsv ' + args.join(' ') + ' did not refuse');
+  return '';
+}
+
+// The display palette (0xRRGGBB) as kelmor-bsv to-png writes it.
+function displayPalette(dir) {
+  fs.writeFileSync(path.join(dir, 'palette.bsv'), stripedPicture());
+  runBsv(dir, ['to-png', 'palette.bsv', '-o', 'palette.png']);
+  return decodePng(fs.readFileSync(path.join(dir, 'palette.png'))).palette;
+}
+
+function messageMatches(pattern) {
+  return new RegExp(pattern).test(document.getElementById('message').textContent);
+}
+
+// Uploads `file` of `dir` and waits until the working directory holds
+// `stored`; its bytes.
+async function uploadAs(page, dir, file, stored) {
+  const upload = await page.page.$('#upload');
+  await upload.uploadFile(path.join(dir, file));
+  await page.waitFor(f => Module.FS.analyzePath(f).exists, '/work/' + stored);
+  return Buffer.from(await page.readFile('/work/' + stored));
+}
+
+// Offers `name` of the file list through the button `button`; what the
+// browser was given.
+async function downloadThrough(page, button, name) {
+  await page.page.evaluate(catchDownloads);
+  await page.page.click('#files');
+  await page.page.select('#files', name);
+  await page.page.click(button);
+  await page.waitFor(() => window.downloaded);
+  const file = await page.page.evaluate(() => window.downloaded);
+  return {name: file.name, bytes: Buffer.from(file.bytes)};
+}
+
+test('an uploaded PNG is stored as kelmor-bsv from-png makes it and ' +
+     'downloads as that .BSV', async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-web-'));
+  try {
+    const palette = displayPalette(dir);
+    // A colour the palette holds twice: its later index.
+    const twin = palette.findIndex((c, i) => palette.indexOf(c) < i);
+    assert.ok(twin > 0);
+    const bytesOf = colours => colours.flatMap(c => [c >> 16, c >> 8 & 255, c & 255]);
+    // Every index, the twin among them; entry 3 transparent.
+    const indices = [];
+    for (let y = 0; y < 12; ++y) {
+      const row = [];
+      for (let x = 0; x < 30; ++x) row.push((y * 30 + x) % 256);
+      indices.push(row);
+    }
+    indices[11][29] = twin;
+    fs.writeFileSync(path.join(dir, 'logo.png'), encodePng(30, 12, 3, [
+      {type: 'PLTE', data: bytesOf(palette)},
+      {type: 'tRNS', data: [255, 255, 255, 0]},
+      {type: 'IDAT', rows: indices}]));
+    // Display colours in true colour, the twin's colour among them.
+    const colours = [];
+    for (let y = 0; y < 8; ++y) {
+      const row = [];
+      for (let x = 0; x < 32; ++x) row.push(palette[(y * 32 + x) % 256]);
+      colours.push(bytesOf(row));
+    }
+    fs.writeFileSync(path.join(dir, 'Colours.PNG'), encodePng(32, 8, 2, [
+      {type: 'gAMA', data: [0, 0, 0x27, 0x10]},  // ignored by both
+      {type: 'IDAT', rows: colours}]));
+    for (const [file, stored] of [['logo.png', 'LOGO.BSV'],
+                                  ['Colours.PNG', 'COLOURS.BSV']]) {
+      runBsv(dir, ['from-png', file, '-o', 'NATIVE-' + stored]);
+      const native = fs.readFileSync(path.join(dir, 'NATIVE-' + stored));
+      assert.deepEqual(await uploadAs(page, dir, file, stored), native, file);
+      const downloaded = await downloadThrough(page, '#download', stored);
+      assert.equal(downloaded.name, stored);
+      assert.deepEqual(downloaded.bytes, native, file);
+      assert.ok(await page.page.evaluate(messageMatches, 'Stored ' + stored));
+    }
+    // The indices themselves, read back through kelmor-bsv to-png.
+    runBsv(dir, ['to-png', 'NATIVE-LOGO.BSV', '-o', 'logo-back.png']);
+    const back = decodePng(fs.readFileSync(path.join(dir, 'logo-back.png')));
+    indices[0][3] = indices[8][19] = 0;  // index 3 is transparent: colour 0
+    assert.deepEqual(back.rows.map(r => Array.from(r)), indices);
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  await page.page.close();
+});
+
+test('a PNG too large is refused as kelmor-bsv refuses it, nothing stored',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-web-'));
+  try {
+    const rows = Array.from({length: 10}, () => new Array(270 * 3).fill(200));
+    fs.writeFileSync(path.join(dir, 'wide.png'),
+                     encodePng(270, 10, 2, [{type: 'IDAT', rows}]));
+    const native = runBsv(dir, ['from-png', 'wide.png', '-o', 'WIDE.BSV'], true);
+    assert.match(native, /too large \(270 × 10 pixels/);
+    const upload = await page.page.$('#upload');
+    await upload.uploadFile(path.join(dir, 'wide.png'));
+    const expected = native.trim().replace(/^kelmor-bsv: /, '');
+    await page.waitFor(text => document.getElementById('message').textContent ===
+                       text, expected);
+    assert.equal(await page.page.evaluate(
+        () => Module.FS.analyzePath('/work/WIDE.BSV').exists), false);
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  await page.page.close();
+});
+
+test('a stored picture downloads as the PNG kelmor-bsv to-png gives',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-web-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'stripes.bsv'), stripedPicture());
+    await uploadAs(page, dir, 'stripes.bsv', 'STRIPES.BSV');
+    const downloaded = await downloadThrough(page, '#download-png', 'STRIPES.BSV');
+    assert.equal(downloaded.name, 'STRIPES.png');
+    runBsv(dir, ['to-png', 'stripes.bsv', '-o', 'native.png']);
+    const native = decodePng(fs.readFileSync(path.join(dir, 'native.png')));
+    const png = decodePng(downloaded.bytes);
+    for (const key of ['width', 'height', 'depth', 'colourType', 'palette']) {
+      assert.deepEqual(png[key], native[key], key);
+    }
+    assert.deepEqual([png.width, png.height, png.colourType], [268, 134, 3]);
+    assert.deepEqual(png.rows, native.rows);
+    assert.equal(png.rows[5][20], 20 % 16 + 32);
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }

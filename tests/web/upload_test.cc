@@ -12,6 +12,7 @@ TEST(Upload, NamesTheProgramAccepts) {
   struct Case {
     const char* file;
     const char* stored;  // "" when refused
+    bool png = false;    // stored converted
   };
   for (const Case& c : {
            Case{"cat.bsv", "CAT.BSV"},
@@ -22,7 +23,11 @@ TEST(Upload, NamesTheProgramAccepts) {
            {".bsv", ""},
            {"a-b.bsv", ""},
            {"a b.bsv", ""},
-           {"cat.png", ""},
+           {"cat.png", "CAT.BSV", true},
+           {"Tree1.PnG", "TREE1.BSV", true},
+           {"ABCDEFGHI.png", ""},
+           {".png", ""},
+           {"cat.gif", ""},
            {"cat", ""},
            {"cat.bsv.txt", ""},
            {"caf\xc3\xa9.bsv", ""},
@@ -30,6 +35,7 @@ TEST(Upload, NamesTheProgramAccepts) {
     const UploadName name = NameForUpload(c.file);
     EXPECT_EQ(name.name, c.stored) << c.file;
     EXPECT_EQ(name.refusal.empty(), *c.stored != 0) << c.file;
+    EXPECT_EQ(name.png, c.png) << c.file;
   }
 }
 

@@ -174,7 +174,7 @@
   function wireToolbar() {
     if (replay) {
       // A replay's files are its own; the program's requests go unanswered.
-      ['finger', 'png', 'upload', 'recording'].forEach(function (id) {
+      ['finger', 'png', 'download-png', 'upload', 'recording'].forEach(function (id) {
         document.getElementById(id).disabled = true;
       });
       say('Playing the input script ' + replay + '.');
@@ -194,6 +194,11 @@
       if (!files.value) { say('There is no picture file yet.'); return; }
       download(FS.readFile(workDir + '/' + files.value), files.value,
                'application/octet-stream');
+    };
+    document.getElementById('download-png').onclick = function () {
+      listFiles();
+      if (!files.value) { say('There is no picture file yet.'); return; }
+      request('picture png ' + files.value);
     };
     document.getElementById('png').onclick = function () { request('png'); };
     document.getElementById('upload').onchange = function (event) {
