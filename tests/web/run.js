@@ -56,18 +56,6 @@ async function pickColour(page, x, y) {
   return colour;
 }
 
-// The comparison of `file` with the canvas once they agree, or after 5 s.
-// The page shows a frame the program completes on the browser's next
-// animation frame, which can come after the file is written.
-async function canvasMatching(page, file) {
-  const deadline = Date.now() + 5000;
-  for (;;) {
-    const result = await page.compareWithCanvas(file);
-    if (result.mismatches === 0 || Date.now() > deadline) return result;
-    await page.page.evaluate(() => new Promise(r => requestAnimationFrame(r)));
-  }
-}
-
 function assertCanvasMatches(result, colour) {
   assert.equal(result.width, 268);
   assert.equal(result.height, 134);
@@ -99,7 +87,7 @@ test('welcome key, colour pick, stroke; OOPS.BSV equals the canvas; ' +
   await stroke(page, 120, 40, 200, 90);
   await page.parkPointer();
   await page.waitForColourIn(158, 63, 162, 67, red);
-  assertCanvasMatches(await canvasMatching(page, '/work/OOPS.BSV'), red);
+  assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), red);
   const saved = await page.readFile('/work/OOPS.BSV');
   await page.reload();
   const reloaded = await page.readFile('/work/OOPS.BSV');
@@ -200,7 +188,7 @@ test('a touch stroke draws with the left button', async (browser, base) => {
   await page.waitFor(() => Module.FS.analyzePath('/work/OOPS.BSV').exists);
   await page.parkPointer();
   await page.waitForColourIn(138, 98, 142, 102, colour);
-  assertCanvasMatches(await canvasMatching(page, '/work/OOPS.BSV'), colour);
+  assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), colour);
   await page.page.close();
 });
 
@@ -553,8 +541,8 @@ async function main() {
   }
   await browser.close();
   server.close();
-  console.log(failed ? failed + ' of ' + chosen.length + ' failed' :
-                       'all ' + chosen.length + ' page tests passed');
+  console.log('page: ' + (chosen.length - failed) + ' passed, ' + failed +
+              ' failed');
   process.exit(failed ? 1 : 0);
 }
 
