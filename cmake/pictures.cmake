@@ -7,7 +7,8 @@ add_executable(kelmor_picgen
   ${CMAKE_SOURCE_DIR}/data/pictures.cc
   ${CMAKE_SOURCE_DIR}/storage/picture_file.cc
   ${CMAKE_SOURCE_DIR}/platform/palette.cc
-  ${CMAKE_SOURCE_DIR}/platform/png_writer.cc)
+  ${CMAKE_SOURCE_DIR}/platform/png_writer.cc
+  ${CMAKE_SOURCE_DIR}/platform/png_libpng.cc)
 target_include_directories(kelmor_picgen PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(kelmor_picgen PRIVATE ${KELMOR_WARNINGS})
 target_link_libraries(kelmor_picgen PRIVATE PNG::PNG)

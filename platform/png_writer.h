@@ -54,12 +54,14 @@ void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
                   const std::uint8_t* rgba);
 
 // The bytes of the PNG files above, for callers that write them themselves.
-// Throw std::runtime_error when libpng refuses.
+// Throw std::runtime_error when the encoder refuses.
 std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
                                            const std::uint8_t* pixels,
                                            const std::array<Rgb, 256>& palette,
                                            PixelAspect aspect = {});
 std::vector<std::uint8_t> EncodeRgbPng(int width, int height,
                                        const std::uint8_t* rgb);
+std::vector<std::uint8_t> EncodeRgbaPng(int width, int height,
+                                        const std::uint8_t* rgba);
 
 }  // namespace kelmor::platform

@@ -88,7 +88,7 @@ TEST_F(BsvCommandsTest, FromPngNamesItsOutputInUpperCase) {
 }
 
 TEST_F(BsvCommandsTest, RefusedConversionsLeaveNothingBehind) {
-  testing::PngSpec wide;
+  testing::TestPng wide;
   wide.width = 270;
   wide.rows = Bytes(270 * 3, 9);
   WriteFileBytes("wide.png", testing::EncodeTestPng(wide));

@@ -51,11 +51,11 @@ TEST(MapToDisplayTest, EveryDisplayColourAsRgbFindsItsLowestIndex) {
 }
 
 TEST(MapToDisplayTest, TransparentPixelsBecomeColourZero) {
-  testing::PngSpec spec;
-  spec.width = 3;
-  spec.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
-  spec.rows = {255, 255, 255, 0, 255, 255, 255, 255, 255, 255, 255, 1};
-  const IndexedImage mapped = FromPngBytes(testing::EncodeTestPng(spec));
+  testing::TestPng png_in;
+  png_in.width = 3;
+  png_in.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
+  png_in.rows = {255, 255, 255, 0, 255, 255, 255, 255, 255, 255, 255, 1};
+  const IndexedImage mapped = FromPngBytes(testing::EncodeTestPng(png_in));
   EXPECT_EQ(mapped.pixels[0], 0);
   EXPECT_EQ(mapped.pixels[1], 15);
   EXPECT_EQ(mapped.pixels[2], 0);  // blended over black: black
@@ -70,37 +70,39 @@ TEST(MapToDisplayTest, AnIndexedPngWithTheDisplayPaletteKeepsItsIndices) {
   EXPECT_EQ(FromPngBytes(png), picture);  // 16, 31 and 248.. included
 
   // A palette of the first entries only, one of them transparent.
-  testing::PngSpec spec;
-  spec.width = 3;
-  spec.color_type = PNG_COLOR_TYPE_PALETTE;
-  spec.rows = {1, 2, 3};
-  spec.palette.assign(DefaultPalette().begin(), DefaultPalette().begin() + 4);
-  spec.transparency = {255, 255, 0};
-  EXPECT_EQ(FromPngBytes(testing::EncodeTestPng(spec)).pixels,
+  testing::TestPng png_in;
+  png_in.width = 3;
+  png_in.color_type = PNG_COLOR_TYPE_PALETTE;
+  png_in.rows = {1, 2, 3};
+  png_in.palette.assign(DefaultPalette().begin(), DefaultPalette().begin() + 4);
+  png_in.transparency = {255, 255, 0};
+  EXPECT_EQ(FromPngBytes(testing::EncodeTestPng(png_in)).pixels,
             (Bytes{1, 0, 3}));
 }
 
 TEST(MapToDisplayTest, AnotherPaletteIsMappedByColour) {
-  testing::PngSpec spec;
-  spec.width = 2;
-  spec.color_type = PNG_COLOR_TYPE_PALETTE;
-  spec.rows = {0, 1};
-  spec.palette = {DefaultPalette()[12], DefaultPalette()[9]};
-  EXPECT_EQ(FromPngBytes(testing::EncodeTestPng(spec)).pixels, (Bytes{12, 9}));
+  testing::TestPng png_in;
+  png_in.width = 2;
+  png_in.color_type = PNG_COLOR_TYPE_PALETTE;
+  png_in.rows = {0, 1};
+  png_in.palette = {DefaultPalette()[12], DefaultPalette()[9]};
+  EXPECT_EQ(FromPngBytes(testing::EncodeTestPng(png_in)).pixels,
+            (Bytes{12, 9}));
 }
 
 TEST(MapToDisplayTest, DitheringChangesAGradientThePlainMappingDoesNot) {
-  testing::PngSpec spec;
-  spec.width = 200;
-  spec.height = 100;
-  for (int y = 0; y < spec.height; ++y) {
-    for (int x = 0; x < spec.width; ++x) {
-      spec.rows.insert(spec.rows.end(), {static_cast<std::uint8_t>(x + 30),
-                                         static_cast<std::uint8_t>(y * 2 + 20),
-                                         static_cast<std::uint8_t>(255 - x)});
+  testing::TestPng png_in;
+  png_in.width = 200;
+  png_in.height = 100;
+  for (int y = 0; y < png_in.height; ++y) {
+    for (int x = 0; x < png_in.width; ++x) {
+      png_in.rows.insert(png_in.rows.end(),
+                         {static_cast<std::uint8_t>(x + 30),
+                          static_cast<std::uint8_t>(y * 2 + 20),
+                          static_cast<std::uint8_t>(255 - x)});
     }
   }
-  const Bytes png = testing::EncodeTestPng(spec);
+  const Bytes png = testing::EncodeTestPng(png_in);
   const IndexedImage plain = FromPngBytes(png);
   const IndexedImage dithered = FromPngBytes(png, true);
   EXPECT_NE(plain, dithered);

@@ -10,56 +10,57 @@ namespace kelmor::convert {
 namespace {
 
 using testing::EncodeTestPng;
-using testing::PngSpec;
+using testing::TestPng;
 using Bytes = std::vector<std::uint8_t>;
 
 void AnySize(int, int) {}
 
 struct DecodeCase {
   const char* what;
-  PngSpec spec;
+  TestPng png_in;
   Bytes rgba;  // the two pixels expected
 };
 
-PngSpec Spec(int color_type, int depth, Bytes rows, bool interlaced = false) {
-  PngSpec spec;
-  spec.width = 2;
-  spec.color_type = color_type;
-  spec.bit_depth = depth;
-  spec.rows = std::move(rows);
-  spec.interlaced = interlaced;
-  return spec;
+TestPng MadePng(int color_type, int depth, Bytes rows,
+                bool interlaced = false) {
+  TestPng png_in;
+  png_in.width = 2;
+  png_in.color_type = color_type;
+  png_in.bit_depth = depth;
+  png_in.rows = std::move(rows);
+  png_in.interlaced = interlaced;
+  return png_in;
 }
 
 TEST(DecodePngTest, EveryColourTypeAndDepthGivesEightBitRgba) {
-  PngSpec palette = Spec(PNG_COLOR_TYPE_PALETTE, 4, {0x10});
+  TestPng palette = MadePng(PNG_COLOR_TYPE_PALETTE, 4, {0x10});
   palette.palette = {{1, 2, 3}, {200, 100, 50}};
   palette.transparency = {0x80};
   const DecodeCase cases[] = {
       {"grey 8",
-       Spec(PNG_COLOR_TYPE_GRAY, 8, {0, 200}),
+       MadePng(PNG_COLOR_TYPE_GRAY, 8, {0, 200}),
        {0, 0, 0, 255, 200, 200, 200, 255}},
       {"grey 1",
-       Spec(PNG_COLOR_TYPE_GRAY, 1, {0x40}),
+       MadePng(PNG_COLOR_TYPE_GRAY, 1, {0x40}),
        {0, 0, 0, 255, 255, 255, 255, 255}},
       {"grey 16",
-       Spec(PNG_COLOR_TYPE_GRAY, 16, {0x12, 0x34, 0xFF, 0xFF}),
+       MadePng(PNG_COLOR_TYPE_GRAY, 16, {0x12, 0x34, 0xFF, 0xFF}),
        {0x12, 0x12, 0x12, 255, 255, 255, 255, 255}},
       {"grey alpha 8",
-       Spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {9, 0, 10, 255}),
+       MadePng(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {9, 0, 10, 255}),
        {9, 9, 9, 0, 10, 10, 10, 255}},
       {"rgb 8",
-       Spec(PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}),
+       MadePng(PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}),
        {1, 2, 3, 255, 4, 5, 6, 255}},
       {"rgba 16",
-       Spec(PNG_COLOR_TYPE_RGB_ALPHA, 16,
-            {0xAB, 0xAB, 0xCD, 0xCD, 0xEF, 0xEF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0,
-             0, 0}),
+       MadePng(PNG_COLOR_TYPE_RGB_ALPHA, 16,
+               {0xAB, 0xAB, 0xCD, 0xCD, 0xEF, 0xEF, 0xFF, 0xFF, 0, 0, 0, 0, 0,
+                0, 0, 0}),
        {0xAB, 0xCD, 0xEF, 255, 0, 0, 0, 0}},
       {"palette 4 with tRNS", palette, {200, 100, 50, 255, 1, 2, 3, 0x80}},
   };
   for (const DecodeCase& c : cases) {
-    const DecodedPng image = DecodePng(EncodeTestPng(c.spec), AnySize);
+    const DecodedPng image = DecodePng(EncodeTestPng(c.png_in), AnySize);
     EXPECT_EQ(image.width, 2) << c.what;
     EXPECT_EQ(image.height, 1) << c.what;
     EXPECT_EQ(image.rgba, c.rgba) << c.what;
@@ -67,11 +68,11 @@ TEST(DecodePngTest, EveryColourTypeAndDepthGivesEightBitRgba) {
 }
 
 TEST(DecodePngTest, PaletteImageKeepsItsIndicesAndPalette) {
-  PngSpec spec = Spec(PNG_COLOR_TYPE_PALETTE, 8, {2, 0, 1, 2}, true);
-  spec.width = 2;
-  spec.height = 2;
-  spec.palette = {{0, 0, 0}, {9, 9, 9}, {7, 7, 7}};
-  const DecodedPng image = DecodePng(EncodeTestPng(spec), AnySize);
+  TestPng png_in = MadePng(PNG_COLOR_TYPE_PALETTE, 8, {2, 0, 1, 2}, true);
+  png_in.width = 2;
+  png_in.height = 2;
+  png_in.palette = {{0, 0, 0}, {9, 9, 9}, {7, 7, 7}};
+  const DecodedPng image = DecodePng(EncodeTestPng(png_in), AnySize);
   EXPECT_TRUE(image.indexed);
   EXPECT_EQ(image.indices, (Bytes{2, 0, 1, 2}));
   EXPECT_EQ(image.palette_size, 3);
@@ -88,7 +89,7 @@ std::string Refused(const Bytes& bytes) {
 }
 
 TEST(DecodePngTest, RefusesWhatIsNoPngOrIsDamaged) {
-  const Bytes good = EncodeTestPng(Spec(PNG_COLOR_TYPE_RGB, 8, Bytes(6, 7)));
+  const Bytes good = EncodeTestPng(MadePng(PNG_COLOR_TYPE_RGB, 8, Bytes(6, 7)));
   EXPECT_EQ(Refused({}), "not a PNG");
   EXPECT_EQ(Refused({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0}), "not a PNG");
   for (std::size_t keep : {8, 20, 33, 40}) {
@@ -101,10 +102,10 @@ TEST(DecodePngTest, RefusesWhatIsNoPngOrIsDamaged) {
 }
 
 TEST(DecodePngTest, SizeIsCheckedBeforeAnyPixelIsDecoded) {
-  PngSpec spec = Spec(PNG_COLOR_TYPE_GRAY, 8, Bytes(6));
-  spec.width = 3;
-  spec.height = 2;
-  Bytes bytes = EncodeTestPng(spec);
+  TestPng png_in = MadePng(PNG_COLOR_TYPE_GRAY, 8, Bytes(6));
+  png_in.width = 3;
+  png_in.height = 2;
+  Bytes bytes = EncodeTestPng(png_in);
   const std::string text(bytes.begin(), bytes.end());
   bytes.resize(text.find("IDAT") + 6);  // the pixels are gone
   int width = 0;

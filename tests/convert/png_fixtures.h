@@ -12,7 +12,7 @@
 
 namespace kelmor::convert::testing {
 
-struct PngSpec {
+struct TestPng {
   int width = 1;
   int height = 1;
   int color_type = PNG_COLOR_TYPE_RGB;
@@ -29,7 +29,7 @@ inline void AppendTo(png_structp png, png_bytep data, png_size_t size) {
   out->insert(out->end(), data, data + size);
 }
 
-inline std::vector<std::uint8_t> EncodeTestPng(const PngSpec& spec) {
+inline std::vector<std::uint8_t> EncodeTestPng(const TestPng& png_in) {
   std::vector<std::uint8_t> bytes;
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -39,23 +39,24 @@ inline std::vector<std::uint8_t> EncodeTestPng(const PngSpec& spec) {
     throw std::runtime_error("test PNG refused");
   }
   png_set_write_fn(png, &bytes, AppendTo, nullptr);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bit_depth,
-               spec.color_type,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, png_in.width, png_in.height, png_in.bit_depth,
+               png_in.color_type,
+               png_in.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> colors;
-  for (const platform::Rgb& c : spec.palette) colors.push_back({c.r, c.g, c.b});
+  for (const platform::Rgb& c : png_in.palette)
+    colors.push_back({c.r, c.g, c.b});
   if (!colors.empty()) {
     png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
   }
-  if (!spec.transparency.empty()) {
-    png_set_tRNS(png, info, spec.transparency.data(),
-                 static_cast<int>(spec.transparency.size()), nullptr);
+  if (!png_in.transparency.empty()) {
+    png_set_tRNS(png, info, png_in.transparency.data(),
+                 static_cast<int>(png_in.transparency.size()), nullptr);
   }
-  const std::size_t row_bytes = spec.rows.size() / spec.height;
-  std::vector<png_bytep> rows(spec.height);
-  for (int y = 0; y < spec.height; ++y) {
-    rows[y] = const_cast<png_bytep>(&spec.rows[y * row_bytes]);
+  const std::size_t row_bytes = png_in.rows.size() / png_in.height;
+  std::vector<png_bytep> rows(png_in.height);
+  for (int y = 0; y < png_in.height; ++y) {
+    rows[y] = const_cast<png_bytep>(&png_in.rows[y * row_bytes]);
   }
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -66,12 +67,12 @@ inline std::vector<std::uint8_t> EncodeTestPng(const PngSpec& spec) {
 // An RGB image whose pixels are the given colours, left to right.
 inline std::vector<std::uint8_t> RgbRow(
     const std::vector<platform::Rgb>& colours) {
-  PngSpec spec;
-  spec.width = static_cast<int>(colours.size());
+  TestPng png_in;
+  png_in.width = static_cast<int>(colours.size());
   for (const platform::Rgb& c : colours) {
-    spec.rows.insert(spec.rows.end(), {c.r, c.g, c.b});
+    png_in.rows.insert(png_in.rows.end(), {c.r, c.g, c.b});
   }
-  return EncodeTestPng(spec);
+  return EncodeTestPng(png_in);
 }
 
 }  // namespace kelmor::convert::testing
