@@ -29,7 +29,7 @@ constexpr std::array<std::string_view, 16> kArt = {
     "WWWWWWWWWWWWWWWW",  //
 };
 
-int Colour(char letter) {
+int Color(char letter) {
   switch (letter) {
     case 'W':
       return 15;  // bright white
@@ -53,7 +53,7 @@ std::vector<std::uint32_t> IconPixels() {
   std::vector<std::uint32_t> pixels(kIconSize * kIconSize);
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
-      pixels[y * kIconSize + x] = palette[Colour(kArt[y / 2][x / 2])];
+      pixels[y * kIconSize + x] = palette[Color(kArt[y / 2][x / 2])];
     }
   }
   return pixels;

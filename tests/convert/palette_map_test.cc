@@ -24,14 +24,14 @@ IndexedImage FromPngBytes(const Bytes& png, bool dither = false) {
   return MapToDisplay(DecodePng(png, AnySize), dither);
 }
 
-TEST(MapToDisplayTest, TheSixteenFirstColoursMapOntoThemselves) {
-  std::vector<Rgb> colours(DefaultPalette().begin(),
-                           DefaultPalette().begin() + 16);
-  const IndexedImage mapped = FromPngBytes(testing::RgbRow(colours));
+TEST(MapToDisplayTest, TheSixteenFirstColorsMapOntoThemselves) {
+  std::vector<Rgb> colors(DefaultPalette().begin(),
+                          DefaultPalette().begin() + 16);
+  const IndexedImage mapped = FromPngBytes(testing::RgbRow(colors));
   for (int i = 0; i < 16; ++i) EXPECT_EQ(mapped.pixels[i], i) << i;
 }
 
-TEST(MapToDisplayTest, AColourHeldTwiceTakesItsLowestIndex) {
+TEST(MapToDisplayTest, AColorHeldTwiceTakesItsLowestIndex) {
   // Black is 0, 16 and 248..255; white is 15 and 31.
   const Rgb black = DefaultPalette()[248];
   const Rgb white = DefaultPalette()[31];
@@ -40,17 +40,17 @@ TEST(MapToDisplayTest, AColourHeldTwiceTakesItsLowestIndex) {
   EXPECT_EQ(NearestDisplayIndex(DefaultPalette()[16]), 0);
 }
 
-TEST(MapToDisplayTest, EveryDisplayColourAsRgbFindsItsLowestIndex) {
-  const std::vector<Rgb> colours(DefaultPalette().begin(),
-                                 DefaultPalette().end());
-  const IndexedImage mapped = FromPngBytes(testing::RgbRow(colours));
+TEST(MapToDisplayTest, EveryDisplayColorAsRgbFindsItsLowestIndex) {
+  const std::vector<Rgb> colors(DefaultPalette().begin(),
+                                DefaultPalette().end());
+  const IndexedImage mapped = FromPngBytes(testing::RgbRow(colors));
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(mapped.pixels[i], NearestDisplayIndex(DefaultPalette()[i]));
     EXPECT_EQ(DefaultPalette()[mapped.pixels[i]], DefaultPalette()[i]);
   }
 }
 
-TEST(MapToDisplayTest, TransparentPixelsBecomeColourZero) {
+TEST(MapToDisplayTest, TransparentPixelsBecomeColorZero) {
   testing::TestPng png_in;
   png_in.width = 3;
   png_in.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -80,7 +80,7 @@ TEST(MapToDisplayTest, AnIndexedPngWithTheDisplayPaletteKeepsItsIndices) {
             (Bytes{1, 0, 3}));
 }
 
-TEST(MapToDisplayTest, AnotherPaletteIsMappedByColour) {
+TEST(MapToDisplayTest, AnotherPaletteIsMappedByColor) {
   testing::TestPng png_in;
   png_in.width = 2;
   png_in.color_type = PNG_COLOR_TYPE_PALETTE;
@@ -139,7 +139,7 @@ TEST(RoundTripTest, CrispScalingRepeatsEachPixel) {
             (IndexedImage{4, 2, {3, 3, 4, 4, 3, 3, 4, 4}}));
 }
 
-TEST(RoundTripTest, FourByThreeIsTallerByAFifthInDisplayColours) {
+TEST(RoundTripTest, FourByThreeIsTallerByAFifthInDisplayColors) {
   const RgbImage shown = ShowFourByThree(IndexedImage{2, 5, Bytes(10, 9)}, 3);
   EXPECT_EQ(shown.width, 6);
   EXPECT_EQ(shown.height, 18);

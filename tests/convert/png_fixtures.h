@@ -66,10 +66,10 @@ inline std::vector<std::uint8_t> EncodeTestPng(const TestPng& png_in) {
 
 // An RGB image whose pixels are the given colours, left to right.
 inline std::vector<std::uint8_t> RgbRow(
-    const std::vector<platform::Rgb>& colours) {
+    const std::vector<platform::Rgb>& colors) {
   TestPng png_in;
-  png_in.width = static_cast<int>(colours.size());
-  for (const platform::Rgb& c : colours) {
+  png_in.width = static_cast<int>(colors.size());
+  for (const platform::Rgb& c : colors) {
     png_in.rows.insert(png_in.rows.end(), {c.r, c.g, c.b});
   }
   return EncodeTestPng(png_in);

@@ -22,7 +22,7 @@ IndexedImage KeepDisplayIndices(const DecodedPng& image);
 
 // The lowest index of the display colour nearest to `colour` (exact colours
 // give their own lowest index).
-std::uint8_t NearestDisplayIndex(platform::Rgb colour);
+std::uint8_t NearestDisplayIndex(platform::Rgb color);
 
 // Every pixel of `rgba` made opaque, blended over black by its alpha.
 std::vector<std::uint8_t> OverBlack(const std::vector<std::uint8_t>& rgba);

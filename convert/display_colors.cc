@@ -1,5 +1,5 @@
 // Display-colour rules without a quantizer.
-#include "convert/display_colours.h"
+#include "convert/display_colors.h"
 
 namespace kelmor::convert {
 
@@ -22,14 +22,14 @@ IndexedImage KeepDisplayIndices(const DecodedPng& image) {
   return out;
 }
 
-std::uint8_t NearestDisplayIndex(Rgb colour) {
+std::uint8_t NearestDisplayIndex(Rgb color) {
   int best = 0;
   int best_distance = 1 << 30;
   for (int i = 0; i < 256; ++i) {
     const Rgb& c = DefaultPalette()[i];
-    const int dr = c.r - colour.r;
-    const int dg = c.g - colour.g;
-    const int db = c.b - colour.b;
+    const int dr = c.r - color.r;
+    const int dg = c.g - color.g;
+    const int db = c.b - color.b;
     const int distance = dr * dr + dg * dg + db * db;
     if (distance < best_distance) {
       best = i;
