@@ -76,7 +76,7 @@ class WebHost final : public platform::Host {
   void TouchButton(int bit, bool down);
   void Tap(int bit);
   // The program's clock as the replay counts it.
-  shared::Ticks Stamp() const { return ticks_; }
+  shared::Ticks Stamp() const { return clock_.ticks(); }
   void Service(bool key_poll);
   void DescribeScreen();
   void Update(double now);
@@ -96,7 +96,7 @@ class WebHost final : public platform::Host {
   std::ofstream record_file_;
   std::optional<shared::Recorder> recorder_;
   PageRequests requests_;
-  shared::Ticks ticks_ = 0;  // the program's clock in 0.01 ms
+  shared::RequestClock clock_;
   double last_input_ = 0;
   std::string screen_text_;  // what the page last showed as text
 };
@@ -149,13 +149,13 @@ void WebHost::Listen() {
 
 platform::PointerState WebHost::ReadPointer() {
   Service(false);
-  ++ticks_;
+  clock_.Answered();
   return pointer_.state();
 }
 
 std::string WebHost::PollKey() {
   Service(true);
-  ++ticks_;
+  clock_.Answered();
   if (keys_.empty()) return {};
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -250,7 +250,7 @@ void WebHost::DescribeScreen() {
 
 void WebHost::Wait(double ms) {
   if (!(ms > 0)) return;
-  ticks_ += shared::WaitTicks(ms);
+  clock_.Waited(ms);
   const double end = PageClock() + ms;
   for (double now = PageClock(); now < end; now = PageClock()) {
     pacer_.ShowIfDue(false, pointer_.state());
