@@ -4,18 +4,18 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/quoting.h"
+
 namespace kelmor::app {
 namespace {
+
+using platform::Quoted;
 
 Options Refused(std::string message) {
   Options options;
   options.action = Options::Action::kUsageError;
   options.error = std::move(message);
   return options;
-}
-
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 std::optional<int> ParseScale(std::string_view text) {

@@ -20,7 +20,9 @@ set(KELMOR_SEES_tools ${KELMOR_SEES_core} tools)
 set(KELMOR_SEES_commands ${KELMOR_SEES_core} commands)
 set(KELMOR_SEES_app ${KELMOR_SEES_core} tools commands app)
 set(KELMOR_SEES_convert ${KELMOR_SEES_storage} convert)
-set(KELMOR_SEES_shared ${KELMOR_SEES_platform} hosts/shared)
+# The hosts write their files (screenshots, replay outputs, recordings)
+# through storage's one writer, as the program's pictures are written.
+set(KELMOR_SEES_shared ${KELMOR_SEES_storage} hosts/shared)
 set(KELMOR_SEES_replay ${KELMOR_SEES_shared} hosts/replay)
 set(KELMOR_SEES_desktop ${KELMOR_SEES_app} hosts/shared hosts/replay
     hosts/desktop)
@@ -80,7 +82,7 @@ kelmor_layer(core SOURCES core LINKS kelmor_storage)
 kelmor_layer(tools SOURCES tools LINKS kelmor_core)
 kelmor_layer(commands SOURCES commands LINKS kelmor_core)
 kelmor_layer(app SOURCES app LINKS kelmor_tools kelmor_commands)
-kelmor_layer(shared SOURCES hosts/shared LINKS kelmor_platform)
+kelmor_layer(shared SOURCES hosts/shared LINKS kelmor_storage)
 kelmor_layer(replay SOURCES hosts/replay LINKS kelmor_shared)
 
 # The program and the scripted host, for the tests and the benchmarks, which

@@ -4,14 +4,14 @@
 #include <charconv>
 #include <set>
 
+#include "platform/quoting.h"
+
 namespace kelmor::convert {
 namespace {
 
-using Action = BsvOptions::Action;
+using platform::Quoted;
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
+using Action = BsvOptions::Action;
 
 std::optional<int> ParseScale(std::string_view text) {
   int value = 0;

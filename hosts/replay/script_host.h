@@ -12,6 +12,7 @@
 #include "hosts/shared/script.h"
 #include "platform/host.h"
 #include "platform/screen.h"
+#include "storage/file_store.h"
 
 namespace kelmor::replay {
 
@@ -70,6 +71,7 @@ class ScriptHost : public platform::Host {
   platform::PointerState pointer_;
   std::deque<std::string> keys_;
   const platform::FrameSource* source_ = nullptr;
+  storage::QuietFileStore files_;
 };
 
 // The characters last written to each cell of the current grid: one line per
@@ -77,7 +79,8 @@ class ScriptHost : public platform::Host {
 std::string DumpText(const platform::Screen& screen);
 
 // Writes the screen's pixels as an indexed PNG with the display palette to
-// the output file `name` (see OutputFile).
-void WriteSnap(const std::string& name, const platform::Screen& screen);
+// the output file `name` (see WriteOutput).
+void WriteSnap(storage::QuietFileStore& files, const std::string& name,
+               const platform::Screen& screen);
 
 }  // namespace kelmor::replay

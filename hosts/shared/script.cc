@@ -8,11 +8,13 @@
 #include <memory>
 #include <utility>
 
-#include "hosts/shared/quoting.h"
+#include "platform/quoting.h"
 #include "hosts/shared/script_keys.h"
 
 namespace kelmor::shared {
 namespace {
+
+using platform::Quoted;
 
 // Times beyond this many milliseconds (about 31 years) are refused.
 constexpr int kMaxTimeDigits = 12;
