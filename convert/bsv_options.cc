@@ -187,7 +187,10 @@ std::string BsvHelpText() {
          "                    case unless -o), at most 269 x 199 pixels\n"
          "\n"
          "Options:\n"
-         "  -o, --output OUT  the file to write instead\n"
+         "  -o, --output OUT  the file to write instead, exactly as named (not "
+         "a\n"
+         "                    directory); KELMOR finds pictures by upper-case "
+         "names\n"
          "  --scale N         to-png: each pixel N times across and down (1.." +
          std::to_string(kMaxScale) +
          ")\n"

@@ -1,4 +1,5 @@
 // Entry of `kelmor-bsv`, the converter between picture files and PNG.
+#include <csignal>
 #include <iostream>
 
 #include "convert/bsv_commands.h"
@@ -6,6 +7,9 @@
 #include "storage/file_store.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit met while the output is written must come back as a
+  // failed write, said like any other, not kill the converter unheard.
+  std::signal(SIGXFSZ, SIG_IGN);
   using kelmor::convert::BsvOptions;
   const BsvOptions options = kelmor::convert::ParseBsvOptions(argc, argv);
   switch (options.action) {
@@ -19,6 +23,6 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  kelmor::storage::PosixFileStore files;
+  kelmor::storage::QuietFileStore files;
   return kelmor::convert::RunBsv(files, options, std::cout, std::cerr);
 }

@@ -8,6 +8,7 @@
 #include "convert/refusal.h"
 #include "platform/display.h"
 #include "platform/failure.h"
+#include "platform/quoting.h"
 #include "storage/image_block.h"
 
 namespace kelmor::convert {
@@ -127,7 +128,7 @@ PictureVerdict JudgePicture(std::span<const std::uint8_t> file) {
 
 std::string DescribeVerdict(const std::string& name,
                             const PictureVerdict& verdict) {
-  std::string line = name + ": ";
+  std::string line = platform::ShownName(name) + ": ";
   if (verdict.header) {
     const storage::PictureHeader& h = *verdict.header;
     line += "type " + Hex(h.tag, 2) + "h, segment " + Hex(h.segment, 4) +

@@ -67,6 +67,14 @@ std::string Quoted(std::string_view text, std::size_t max_length) {
   return out + "'";
 }
 
+std::string ShownName(std::string_view name) {
+  if (!HasUnsafeCharacters(name) && name.size() <= kShownNameLength &&
+      name.find_first_of("'\\") == std::string_view::npos) {
+    return std::string(name);
+  }
+  return Quoted(name, kShownNameLength);
+}
+
 bool HasUnsafeCharacters(std::string_view text) {
   while (!text.empty()) {
     bool safe = false;

@@ -11,6 +11,9 @@ namespace kelmor::platform {
 // The most characters of a word that a message shows; a longer word is cut
 // there and ends in an ellipsis.
 inline constexpr std::size_t kQuotedLength = 80;
+// The same for a file name, which is cut only when longer than any a user
+// would type.
+inline constexpr std::size_t kShownNameLength = 1024;
 
 // `text` between single quotes. Printable UTF-8 stands as written; control
 // characters (C0, DEL, C1), the bidirectional controls (U+061C, U+200E,
@@ -20,6 +23,11 @@ inline constexpr std::size_t kQuotedLength = 80;
 // one) the rest is left out and "…" stands before the closing quote.
 std::string Quoted(std::string_view text,
                    std::size_t max_length = kQuotedLength);
+
+// A file name as a message shows it: as it is when it is plain printable
+// text of at most kShownNameLength bytes without quotes or backslashes, else
+// Quoted (cut at kShownNameLength characters).
+std::string ShownName(std::string_view name);
 
 // Whether Quoted would escape anything in `text` but quotes and backslashes:
 // a control character, a bidirectional control or bytes that are no UTF-8.

@@ -103,8 +103,8 @@ Result<std::size_t> PosixFileStore::Write(int fd, const void* data,
   return {static_cast<std::size_t>(n), 0};
 }
 
-Result<std::size_t> PosixFileStore::ReadAt(int fd, void* data,
-                                           std::size_t size, off_t offset) {
+Result<std::size_t> PosixFileStore::ReadAt(int fd, void* data, std::size_t size,
+                                           off_t offset) {
   ssize_t n = Retry([&] { return pread(fd, data, size, offset); });
   if (n < 0) return {0, errno};
   return {static_cast<std::size_t>(n), 0};
@@ -135,8 +135,8 @@ int PosixFileStore::Remove(const std::string& path) {
 int PosixFileStore::RenameNoReplace(const std::string& from,
                                     const std::string& to) {
 #if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
-  const int error = Status(
-      renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
+  const int error = Status(renameat2(AT_FDCWD, from.c_str(), AT_FDCWD,
+                                     to.c_str(), RENAME_NOREPLACE));
   if (error != EINVAL && error != ENOSYS) return error;
 #endif
   // Where the file system cannot refuse for us: a new link, which never
@@ -182,8 +182,9 @@ int PosixFileStore::RemoveStale(const std::string& path) {
   int error = EBUSY;
   if (fstat(fd, &open_st) == 0 && S_ISREG(open_st.st_mode) &&
       open_st.st_uid == geteuid() &&
-      std::time(nullptr) - open_st.st_ctime >= kStaleAfterSeconds &&
-      flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named_st) == 0 &&
+      std::time(nullptr) - open_st.st_mtime >= kStaleAfterSeconds &&
+      flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      lstat(path.c_str(), &named_st) == 0 &&
       named_st.st_ino == open_st.st_ino && named_st.st_dev == open_st.st_dev) {
     error = Status(unlink(path.c_str()));
   }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/quoting.h"
+
 namespace kelmor::storage {
 
 enum class FileKind { kRegular, kDirectory, kSymlink, kOther };
@@ -78,7 +80,7 @@ class FileStore {
   // The names in a directory, without "." and "..".
   virtual Result<std::vector<std::string>> ListDirectory(
       const std::string& path) = 0;
-  // Removes `path` when it is a regular file of ours, unchanged for a minute,
+  // Removes `path` when it is a regular file of ours, unwritten for a minute,
   // that no descriptor holds a lock on (EBUSY otherwise): a temporary file
   // left by a program that was killed. The minute covers the instant between
   // creating a named temporary file and locking it.
@@ -96,17 +98,21 @@ class FileStore {
   virtual void Report(const std::string& line) { (void)line; }
   // Report() of "NAME: cannot OPERATION: DETAIL", NAME and OPERATION being
   // `path` and `operation` or, while a ReportingAs is alive, what it gives
-  // (the file a temporary one will replace, and what is done to it).
+  // (the file a temporary one will replace, and what is done to it). A name
+  // that is not plain printable text is shown quoted and escaped.
   void ReportFailure(const std::string& path, const std::string& operation,
                      const std::string& detail) {
-    Report((reporting_as_.empty() ? path : reporting_as_) + ": cannot " +
-           (reporting_as_.empty() ? operation : reporting_operation_) + ": " +
-           detail);
+    Say(platform::ShownName(reporting_as_.empty() ? path : reporting_as_) +
+        ": cannot " +
+        (reporting_as_.empty() ? operation : reporting_operation_) + ": " +
+        detail);
   }
   // Report() of "NAME: DETAIL".
   void ReportProblem(const std::string& name, const std::string& detail) {
-    Report(name + ": " + detail);
+    Say(platform::ShownName(name) + ": " + detail);
   }
+  // The last line reported, emptied: for a caller that says it itself.
+  std::string TakeReport() { return std::exchange(last_report_, {}); }
   // True the first time it is asked for `directory`: the writer clears a
   // directory of stale temporary files once a run.
   bool FirstVisit(const std::string& directory) {
@@ -117,7 +123,13 @@ class FileStore {
   friend class ReportingAs;
   std::string reporting_as_;
   std::string reporting_operation_;
+  void Say(std::string line) {
+    Report(line);
+    last_report_ = std::move(line);
+  }
+
   std::set<std::string> visited_;
+  std::string last_report_;
 };
 
 // While alive, failures on `files` are reported as failures to do
@@ -180,16 +192,11 @@ class PosixFileStore : public FileStore {
   std::string program_;
 };
 
-// The real file system, keeping what it would report for the caller to say
-// in a line of its own.
+// The real file system, saying nothing itself: the caller says the last
+// report (TakeReport) in a line of its own.
 class QuietFileStore : public PosixFileStore {
  public:
-  void Report(const std::string& line) override { report_ = line; }
-  // The last report, emptied.
-  std::string TakeReport() { return std::exchange(report_, {}); }
-
- private:
-  std::string report_;
+  void Report(const std::string&) override {}
 };
 
 }  // namespace kelmor::storage

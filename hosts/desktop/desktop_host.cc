@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
@@ -35,19 +34,6 @@ constexpr double kSettle = 0.5;
 constexpr double kLongestSleep = 50;
 // With nothing to show, the screen is compared with the window this often.
 constexpr double kRecheck = 1;
-
-// The recording's file, created before the window opens; closed when there
-// is none to write.
-std::ofstream OpenRecording(const std::optional<std::filesystem::path>& path) {
-  std::ofstream file;
-  if (!path) return file;
-  file.open(*path);
-  if (!file) {
-    throw std::runtime_error("cannot create the recording " + path->string() +
-                             ": " + std::strerror(errno));
-  }
-  return file;
-}
 
 int ButtonBit(Uint8 button) {
   switch (button) {
@@ -95,7 +81,6 @@ class DesktopHost final : public platform::Host {
 
   bool four_by_three_;
   std::chrono::steady_clock::time_point start_;
-  std::ofstream record_file_;
   std::optional<shared::Recorder> recorder_;
   Window window_;
   Presenter presenter_;
@@ -116,9 +101,11 @@ class DesktopHost final : public platform::Host {
 DesktopHost::DesktopHost(const DesktopOptions& options)
     : four_by_three_(!options.square_pixels),
       start_(std::chrono::steady_clock::now()),
-      record_file_(OpenRecording(options.record)),
-      recorder_(record_file_.is_open()
-                    ? std::optional<shared::Recorder>(record_file_)
+      recorder_(options.recording
+                    ? std::optional<shared::Recorder>(
+                          [file = options.recording](std::string_view text) {
+                            file->Append(text);
+                          })
                     : std::nullopt),
       window_(options),
       presenter_(window_.window(), window_.renderer(), four_by_three_),
@@ -257,7 +244,6 @@ void DesktopHost::Pump() {
                         SDL_LASTEVENT) > 0) {
     Handle(event);
   }
-  if (recorder_) record_file_.flush();
 }
 
 void DesktopHost::Handle(const SDL_Event& event) {
@@ -352,12 +338,14 @@ void DesktopHost::Show() { presenter_.Show(source_->screen(), Cursor()); }
 
 void DesktopHost::TakeScreenshot() {
   try {
-    const ScreenshotFiles files =
-        NextScreenshotFiles(std::filesystem::current_path());
-    WriteScreenshots(source_->screen(), four_by_three_, files);
-    std::cout << "Screenshot saved: " << files.indexed.filename().string()
-              << " and " << files.scaled.filename().string() << std::endl;
-    handover_.Snap(files.indexed.filename().string());
+    storage::PosixFileStore files;
+    const ScreenshotFiles names = NextScreenshotFiles(files, ".");
+    if (!WriteScreenshots(files, source_->screen(), four_by_three_, names)) {
+      return;
+    }
+    std::cout << "Screenshot saved: " << names.indexed << " and "
+              << names.scaled << std::endl;
+    handover_.Snap(names.indexed);
   } catch (const std::exception& error) {
     std::cerr << "kelmor: no screenshot: " << error.what() << std::endl;
   }

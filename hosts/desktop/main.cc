@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -11,6 +12,10 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "hosts/replay/script_host.h"
+#include "hosts/shared/recording_file.h"
+#include "platform/failure.h"
+#include "platform/quoting.h"
+#include "storage/file_store.h"
 #ifdef KELMOR_HAVE_DESKTOP
 #include "hosts/desktop/desktop_host.h"
 #endif
@@ -42,7 +47,8 @@ int Replay(const std::string& path) {
   try {
     return app::RunProgram(std::get<ScriptHost>(loaded), DataDirectories());
   } catch (const replay::ScriptOutputError& error) {
-    std::cerr << "kelmor: " << path << ": " << error.what() << "\n";
+    std::cerr << "kelmor: " << platform::ShownName(path) << ": " << error.what()
+              << "\n";
     return 1;
   }
 }
@@ -53,7 +59,16 @@ int Desktop(const app::Options& options) {
   desktop.square_pixels = options.square_pixels;
   desktop.fullscreen = options.fullscreen;
   desktop.scale = options.scale.value_or(0);
-  if (options.record) desktop.record = *options.record;
+  storage::PosixFileStore files;
+  std::optional<shared::RecordingFile> recording;
+  if (options.record) {
+    try {
+      recording.emplace(files, *options.record);
+    } catch (const platform::Failure&) {
+      return 1;  // the store has said why
+    }
+    desktop.recording = &*recording;
+  }
   std::unique_ptr<platform::Host> host;
   try {
     host = desktop::MakeDesktopHost(desktop);
@@ -61,7 +76,10 @@ int Desktop(const app::Options& options) {
     std::cerr << "kelmor: " << error.what() << "\n";
     return 1;
   }
-  return app::RunProgram(*host, DataDirectories());
+  const int status = app::RunProgram(*host, DataDirectories());
+  host.reset();  // the recording's last line
+  if (recording && !recording->Finish()) return status != 0 ? status : 1;
+  return status;
 #else
   (void)options;
   std::cerr << "kelmor: this build has no desktop window; --replay SCRIPT "

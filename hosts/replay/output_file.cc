@@ -11,9 +11,9 @@
 
 namespace kelmor::replay {
 
+using platform::Quoted;
 using shared::Event;
 using shared::ParseError;
-using platform::Quoted;
 using shared::Snap;
 using shared::TextDump;
 namespace {
@@ -84,7 +84,7 @@ std::optional<shared::ParseError> CheckOutputs(
   return std::nullopt;
 }
 
-void WriteOutput(storage::QuietFileStore& files, const std::string& name,
+void WriteOutput(storage::FileStore& files, const std::string& name,
                  std::span<const std::uint8_t> bytes) {
   if (std::optional<std::string> problem = OutputProblem(name)) {
     throw std::runtime_error(Quoted(name) + " " + *problem);
@@ -96,10 +96,10 @@ void WriteOutput(storage::QuietFileStore& files, const std::string& name,
     writer.Commit();
   } catch (const platform::Failure& failure) {
     std::string report = files.TakeReport();
-    throw std::runtime_error(
-        !report.empty() ? report
-                        : Quoted(name) + ": cannot write (failure " +
-                              std::to_string(failure.number()) + ")");
+    throw std::runtime_error(!report.empty()
+                                 ? report
+                                 : Quoted(name) + ": cannot write (failure " +
+                                       std::to_string(failure.number()) + ")");
   }
 }
 

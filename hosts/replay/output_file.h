@@ -35,7 +35,7 @@ std::optional<shared::ParseError> CheckOutputs(
 // links is replaced, never written through, and a failed write leaves the
 // old file whole. Throws std::runtime_error with the line that says why
 // ("NAME: cannot write: REASON").
-void WriteOutput(storage::QuietFileStore& files, const std::string& name,
+void WriteOutput(storage::FileStore& files, const std::string& name,
                  std::span<const std::uint8_t> bytes);
 
 }  // namespace kelmor::replay

@@ -15,10 +15,11 @@ namespace kelmor::replay {
 
 namespace {
 
-void WriteTextFile(storage::QuietFileStore& files, const std::string& name,
+void WriteTextFile(storage::FileStore& files, const std::string& name,
                    const std::string& text) {
-  WriteOutput(files, name,
-              {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  WriteOutput(
+      files, name,
+      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 bool IsOutput(const Event& event) {
@@ -142,7 +143,7 @@ std::string DumpText(const platform::Screen& screen) {
   return text;
 }
 
-void WriteSnap(storage::QuietFileStore& files, const std::string& name,
+void WriteSnap(storage::FileStore& files, const std::string& name,
                const platform::Screen& screen) {
   WriteOutput(files, name,
               platform::EncodeIndexedPng(

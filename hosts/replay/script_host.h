@@ -80,7 +80,7 @@ std::string DumpText(const platform::Screen& screen);
 
 // Writes the screen's pixels as an indexed PNG with the display palette to
 // the output file `name` (see WriteOutput).
-void WriteSnap(storage::QuietFileStore& files, const std::string& name,
+void WriteSnap(storage::FileStore& files, const std::string& name,
                const platform::Screen& screen);
 
 }  // namespace kelmor::replay

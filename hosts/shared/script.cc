@@ -8,8 +8,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/quoting.h"
 #include "hosts/shared/script_keys.h"
+#include "platform/quoting.h"
 
 namespace kelmor::shared {
 namespace {
@@ -255,7 +255,7 @@ ParseResult LoadScript(const std::filesystem::path& path) {
 
 std::string DescribeParseError(std::string_view script_name,
                                const ParseError& error) {
-  std::string where(script_name);
+  std::string where = platform::ShownName(script_name);
   if (error.line > 0) where += ":" + std::to_string(error.line);
   return where + ": " + error.message;
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -27,8 +27,8 @@ TEST(Handover, ChangesReachTheProgramOnlyAtARequest) {
 }
 
 TEST(Handover, TheClockCountsRequestsAndWaitsAsTheReplayDoes) {
-  std::ostringstream out;
-  shared::Recorder recorder(out);
+  std::string out;
+  shared::Recorder recorder([&](std::string_view text) { out += text; });
   shared::Handover handover({320, 100, 0}, &recorder);
   handover.HandOver({320, 100, 0});
   handover.Answered();
@@ -43,7 +43,7 @@ TEST(Handover, TheClockCountsRequestsAndWaitsAsTheReplayDoes) {
   handover.Snap("kelmor-001.png");
   handover.Answered();
   handover.End();
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out,
             "0 mouse 320 100\n"
             "250.01 mouse 322 100\n"
             "250.03 key Space\n"
@@ -65,9 +65,9 @@ TEST(Handover, ARecordingReplaysRequestForRequest) {
   };
   std::vector<Step> steps;
   std::vector<std::string> answers;
-  std::ostringstream out;
+  std::string out;
   {
-    shared::Recorder recorder(out);
+    shared::Recorder recorder([&](std::string_view text) { out += text; });
     platform::PointerState tracked{320, 100, 0};
     shared::Handover handover(tracked, &recorder);
     for (int i = 0; i < 5000; ++i) {
@@ -98,7 +98,7 @@ TEST(Handover, ARecordingReplaysRequestForRequest) {
     handover.End();
   }
 
-  auto parsed = shared::ParseScript(out.str());
+  auto parsed = shared::ParseScript(out);
   ASSERT_TRUE(std::holds_alternative<std::vector<shared::Event>>(parsed))
       << std::get<shared::ParseError>(parsed).message;
   replay::ScriptHost host(std::get<std::vector<shared::Event>>(parsed));
