@@ -100,13 +100,9 @@ PictureVerdict JudgePicture(std::span<const std::uint8_t> file) {
   PictureVerdict verdict;
   std::unique_ptr<storage::WorkBuffer> buffer = Load(file, verdict);
   if (!buffer) return verdict;
+  // Data shorter than the block's two size words leaves the rest of them to
+  // what the buffer held, as the program's load does.
   const std::size_t length = verdict.header->length;
-  if (length < 4) {
-    verdict.failure = platform::kIllegalCall;
-    verdict.reason = "not a picture file (its " + std::to_string(length) +
-                     " data bytes hold no image block)";
-    return verdict;
-  }
   const BlockSize size = ReadBlockSize(*buffer);
   verdict.width = size.width;
   verdict.height = size.height;

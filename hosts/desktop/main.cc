@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/data_dirs.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "hosts/replay/script_host.h"
@@ -25,18 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the shipped pictures are looked for after the current directory:
-// beside the executable (the build tree), then share/kelmor of the
-// installation.
-std::vector<fs::path> DataDirectories() {
-  std::error_code error;
-  fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  fs::path dir = exe.parent_path();
-  return {dir, dir.parent_path() / "share" / "kelmor"};
-}
-
-int Replay(const std::string& path) {
+int Replay(const std::string& path, const char* argv0) {
   using replay::ScriptHost;
   auto loaded = ScriptHost::FromFile(path);
   if (auto* refused = std::get_if<shared::ParseError>(&loaded)) {
@@ -45,7 +35,8 @@ int Replay(const std::string& path) {
     return 2;
   }
   try {
-    return app::RunProgram(std::get<ScriptHost>(loaded), DataDirectories());
+    return app::RunProgram(std::get<ScriptHost>(loaded),
+                           app::DataDirectories(argv0));
   } catch (const replay::ScriptOutputError& error) {
     std::cerr << "kelmor: " << platform::ShownName(path) << ": " << error.what()
               << "\n";
@@ -53,7 +44,7 @@ int Replay(const std::string& path) {
   }
 }
 
-int Desktop(const app::Options& options) {
+int Desktop(const app::Options& options, const char* argv0) {
 #ifdef KELMOR_HAVE_DESKTOP
   desktop::DesktopOptions desktop;
   desktop.square_pixels = options.square_pixels;
@@ -76,12 +67,13 @@ int Desktop(const app::Options& options) {
     std::cerr << "kelmor: " << error.what() << "\n";
     return 1;
   }
-  const int status = app::RunProgram(*host, DataDirectories());
+  const int status = app::RunProgram(*host, app::DataDirectories(argv0));
   host.reset();  // the recording's last line
   if (recording && !recording->Finish()) return status != 0 ? status : 1;
   return status;
 #else
   (void)options;
+  (void)argv0;
   std::cerr << "kelmor: this build has no desktop window; --replay SCRIPT "
                "needs no display\n";
   return 1;
@@ -110,6 +102,6 @@ int main(int argc, char** argv) {
     case kelmor::app::Options::Action::kRun:
       break;
   }
-  if (options.replay) return kelmor::desktop::Replay(*options.replay);
-  return kelmor::desktop::Desktop(options);
+  if (options.replay) return kelmor::desktop::Replay(*options.replay, argv[0]);
+  return kelmor::desktop::Desktop(options, argv[0]);
 }

@@ -54,6 +54,26 @@ TEST(Handover, TheClockCountsRequestsAndWaitsAsTheReplayDoes) {
 // A session of random requests, waits and window input: what the program is
 // answered at each request, on the window and in the replay of the
 // recording.
+// Keys typed while nothing reads them wait only up to the type-ahead; the
+// program then reads the keys in order, the rest were never seen.
+TEST(Handover, UnreadKeysWaitUpToTheTypeAhead) {
+  shared::Handover handover({0, 0, 0}, nullptr);
+  for (int i = 0; i < 110000; ++i) handover.QueueKey(std::to_string(i % 10));
+  handover.HandOver({0, 0, 0});
+  for (int i = 0; i < 5; ++i) handover.QueueKey("x");
+  handover.HandOver({0, 0, 0});
+  std::string read;
+  for (std::string key; !(key = handover.TakeKey()).empty();) read += key;
+  std::string expected;
+  for (std::size_t i = 0; i < shared::Handover::kTypeAhead; ++i) {
+    expected += std::to_string(i % 10);
+  }
+  EXPECT_EQ(read, expected);
+  handover.QueueKey("y");
+  handover.HandOver({0, 0, 0});
+  EXPECT_EQ(handover.TakeKey(), "y") << "room again once read";
+}
+
 TEST(Handover, ARecordingReplaysRequestForRequest) {
   std::mt19937 random(13);
   const std::vector<std::string> key_codes = {
