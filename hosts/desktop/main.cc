@@ -44,6 +44,10 @@ int Replay(const std::string& path) {
   } catch (const replay::ScriptOutputError& error) {
     std::cerr << "kelmor: " << path << ": " << error.what() << "\n";
     return 1;
+  } catch (const replay::ScriptReadError& error) {
+    std::cerr << "kelmor: " << shared::DescribeParseError(path, error.error())
+              << "\n";
+    return 2;
   }
 }
 
