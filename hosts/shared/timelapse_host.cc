@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "hosts/shared/clock.h"
+
 namespace kelmor::shared {
 
 void TimelapseHost::Attach(const platform::FrameSource& source) {
@@ -35,15 +37,28 @@ std::string TimelapseHost::PollKey() {
   return key;
 }
 
+// The screen stays as it is for the whole wait: when the wait reaches the
+// next look, it is taken now.
+void TimelapseHost::Wait(double ms) {
+  const Ticks at = Clock();
+  Look(at, false, at + WaitTicks(ms) >= next_look_);
+  inner_.Wait(ms);
+}
+
+void TimelapseHost::Present() {
+  Look(Clock(), true, false);
+  inner_.Present();
+}
+
 Ticks TimelapseHost::Clock() {
   return std::llround(inner_.Now() * kTicksPerMs);
 }
 
-// A key poll shows the screen as it stands, as the window does: the program
-// waits for a key only once its picture is drawn.
-void TimelapseHost::Look(Ticks at, bool key_poll, bool last) {
-  if (!source_ || (!last && at < next_look_)) return;
-  if (!key_poll && !source_->frame_complete()) return;
+// A key poll or a Present shows the screen as it stands, as the window does:
+// the program waits for a key only once its picture is drawn.
+void TimelapseHost::Look(Ticks at, bool as_it_stands, bool now) {
+  if (!source_ || (!now && at < next_look_)) return;
+  if (!as_it_stands && !source_->frame_complete()) return;
   std::optional<CursorSpot> cursor;
   if (source_->cursor_shown()) cursor = CursorSpotFor(pointer_);
   CaptureShown(source_->screen(), cursor, shown_);

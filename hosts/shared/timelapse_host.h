@@ -23,12 +23,15 @@ class TimelapseHost final : public platform::Host {
   platform::PointerState ReadPointer() override;
   std::string PollKey() override;
   double Now() override { return inner_.Now(); }
-  void Wait(double ms) override { inner_.Wait(ms); }
-  void Present() override { inner_.Present(); }
+  // The screen as the program waits, or as it asks for it to be shown, is
+  // what the window shows meanwhile.
+  void Wait(double ms) override;
+  void Present() override;
 
  private:
   Ticks Clock();
-  void Look(Ticks at, bool key_poll, bool last);
+  // Looks at the screen when the next look is due, or `now`.
+  void Look(Ticks at, bool as_it_stands, bool now);
 
   platform::Host& inner_;
   FrameSelector& frames_;

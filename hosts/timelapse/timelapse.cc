@@ -36,6 +36,7 @@ int RunWithTimelapse(platform::Host& script, const TimelapseOptions& options,
   gif.Close();
   storage::PosixFileStore files;
   try {
+    storage::ReportingAs reporting(files, options.file, "write");
     storage::ReplaceFile(files, options.file, {std::span(bytes)}, false);
   } catch (const platform::Failure&) {
     return 1;

@@ -15,7 +15,11 @@ it with Pillow (not the library that wrote it).
 import sys
 from decimal import Decimal
 
-from PIL import Image
+from PIL import GifImagePlugin, Image, ImageChops
+
+# Frames that share the file's one colour table stay colour numbers.
+GifImagePlugin.LOADING_STRATEGY = (
+    GifImagePlugin.LoadingStrategy.RGB_AFTER_DIFFERENT_PALETTE_ONLY)
 
 ARROW_W, ARROW_H, HOT = 8, 12, 1
 
@@ -31,19 +35,16 @@ def events(script):
 
 
 def frames(path):
-    """(colour numbers, width, height, delay in hundredths) for each frame."""
+    """(colour numbers as an L image, delay in hundredths) for each frame."""
     image = Image.open(path)
     result = []
-    index = 0
-    while True:
+    for index in range(image.n_frames):
         image.seek(index)
         if image.mode != "P":
             sys.exit(f"frame {index} decoded as {image.mode}, not colour numbers")
-        result.append((list(image.getdata()), image.size[0], image.size[1],
-                       image.info["duration"] // 10))
-        index += 1
-        if index >= image.n_frames:
-            return result
+        numbers = Image.frombytes("L", image.size, image.tobytes())
+        result.append((numbers, image.info["duration"] // 10))
+    return result
 
 
 def plan(script, gif, speed, out):
@@ -52,7 +53,7 @@ def plan(script, gif, speed, out):
         sys.exit("the script must close with `end`")
     snaps = []
     slot = 0
-    for number, (_, _, _, delay) in enumerate(frames(gif)[:-1]):
+    for number, (_, delay) in enumerate(frames(gif)[:-1]):
         slot += delay
         at = Decimal((slot - 1) * 10 * speed)
         snaps.append((at, f"{at} snap frame_{number}.png"))
@@ -76,26 +77,43 @@ def pointer_at(lines, time):
     return round(x / 2), y  # halves to even, as the pencil plots
 
 
-def compare(frame, snap_path, spot, pw, ph, name):
-    pixels, width, height = frame[:3]
-    snap = Image.open(snap_path)
+def enlarged(snap, width, height):
+    """The snap as the time-lapse shows it: GIF column x shows snap column
+    x * snap width // width, GIF row y snap row y // pixel height."""
+    numbers = Image.frombytes("L", snap.size, snap.tobytes())
+    if width % snap.size[0] == 0:
+        return numbers.resize((width, height), Image.NEAREST)
+    data = numbers.tobytes()
     sw, sh = snap.size
-    data = list(snap.getdata())
-    repeat = sw // 320
-    left, top = (spot[0] - HOT) * repeat, spot[1] - HOT
-    bad = 0
+    rows = []
     for y in range(height):
-        sy = y // ph
-        for x in range(width):
-            sx = x * sw // width
-            want, got = data[sy * sw + sx], pixels[y * width + x]
-            under = left <= sx < left + ARROW_W * repeat and top <= sy < top + ARROW_H
-            if got != want and not (under and got in (0, 15)):
-                bad += 1
-    if bad:
-        sys.exit(f"{name}: {bad} pixels differ from {snap_path}")
+        row = data[(y * sh // height) * sw:][:sw]
+        rows.append(bytes(row[x * sw // width] for x in range(width)))
+    return Image.frombytes("L", (width, height), b"".join(rows))
+
+
+def compare(frame, snap_path, spot, pw, ph, name):
+    got = frame[0]
+    width, height = got.size
     if (width, height) != (320 * pw, 200 * ph):
         sys.exit(f"{name}: {width}x{height}")
+    snap = Image.open(snap_path)
+    want = enlarged(snap, width, height)
+    repeat = snap.size[0] // 320
+    box = (max(0, (spot[0] - HOT) * repeat * width // snap.size[0]),
+           max(0, (spot[1] - HOT) * ph),
+           min(width, (spot[0] - HOT + ARROW_W) * repeat * width // snap.size[0]),
+           min(height, (spot[1] - HOT + ARROW_H) * ph))
+    difference = ImageChops.difference(got, want)
+    if box[0] < box[2] and box[1] < box[3]:
+        under_got = got.crop(box).tobytes()
+        under_want = want.crop(box).tobytes()
+        for g, w in zip(under_got, under_want):
+            if g != w and g not in (0, 15):
+                sys.exit(f"{name}: colour {g} under the arrow, not {w}")
+        difference.paste(0, box)
+    if difference.getbbox():
+        sys.exit(f"{name}: differs from {snap_path} in {difference.getbbox()}")
 
 
 def verify(script, gif, speed, pw, ph):
@@ -103,14 +121,14 @@ def verify(script, gif, speed, pw, ph):
     decoded = frames(gif)
     slot = 0
     for number, frame in enumerate(decoded[:-1]):
-        slot += frame[3]
+        slot += frame[1]
         at = Decimal((slot - 1) * 10 * speed)
         compare(frame, f"frame_{number}.png", pointer_at(lines, at), pw, ph,
                 f"frame {number}")
     spot = pointer_at(lines, lines[-1][0])
     last = decoded[-1]
     compare(last, "final.png", spot, pw, ph, "last frame")
-    tip = last[0][spot[1] * ph * last[1] + spot[0] * pw]
+    tip = last[0].getpixel((spot[0] * pw, spot[1] * ph))
     if tip != 15:
         sys.exit(f"last frame: colour {tip} at the arrow's tip, not white")
     print(f"{len(decoded)} frames match their snaps")
