@@ -42,6 +42,8 @@ class Handover {
   // The next key of the program's queue, or empty.
   std::string TakeKey();
   bool keys_waiting() const { return !keys_.empty(); }
+  // Keys have come that the program has not been handed yet.
+  bool keys_incoming() const { return !incoming_.empty(); }
   shared::Ticks clock() const { return clock_.ticks(); }
 
  private:
