@@ -7,9 +7,11 @@
 # below it.
 #
 # The views are folders of symbolic links under the build tree, one link per
-# folder a layer may see.
+# folder a layer may see, and the stops for the system headers it may not
+# include (cmake/fences.cmake).
 
 set(KELMOR_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
+include(${CMAKE_CURRENT_LIST_DIR}/fences.cmake)
 
 # The folders each layer sees: its own and those below it.
 set(KELMOR_SEES_platform platform)
@@ -42,6 +44,7 @@ function(kelmor_layer_view name)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder}
          SYMBOLIC)
   endforeach()
+  kelmor_fence_view(${name} ${root})
   set(KELMOR_VIEW_${name} ${root} PARENT_SCOPE)
 endfunction()
 
@@ -110,4 +113,10 @@ target_include_directories(kelmor_program INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(kelmor_program INTERFACE kelmor_app kelmor_replay)
 if(TARGET kelmor_timelapse)
   target_link_libraries(kelmor_program INTERFACE kelmor_timelapse)
+endif()
+
+if(NOT EMSCRIPTEN)
+  # The page's view, which only the emscripten build compiles against, made
+  # here too for tests/e2e/layers.sh.
+  kelmor_layer_view(web ${KELMOR_SEES_web})
 endif()
