@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -14,6 +15,7 @@
 #include "app/startup.h"
 #include "hosts/replay/script_host.h"
 #include "hosts/shared/recording_file.h"
+#include "hosts/timelapse/timelapse.h"
 #include "platform/failure.h"
 #include "platform/quoting.h"
 #include "storage/file_store.h"
@@ -26,20 +28,51 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Replay(const std::string& path, const char* argv0) {
+std::optional<timelapse::TimelapseOptions> TimelapseFor(
+    const app::Options& options) {
+  if (!options.timelapse) return std::nullopt;
+  return timelapse::TimelapseOptions{
+      *options.timelapse,
+      shared::LookFor(options.speed.value_or(1), options.scale.value_or(1),
+                      options.aspect)};
+}
+
+int Replay(const app::Options& options, const char* argv0) {
   using replay::ScriptHost;
+  const std::string& path = *options.replay;
+  const std::optional<timelapse::TimelapseOptions> gif = TimelapseFor(options);
+  if (gif) {
+    if (std::optional<std::string> problem =
+            timelapse::OutputProblem(gif->file)) {
+      std::cerr << "kelmor: --timelapse " << platform::Quoted(gif->file) << " "
+                << *problem << "\n";
+      return 2;
+    }
+  }
   auto loaded = ScriptHost::FromFile(path);
   if (auto* refused = std::get_if<shared::ParseError>(&loaded)) {
     std::cerr << "kelmor: " << shared::DescribeParseError(path, *refused)
               << "\n";
     return 2;
   }
+  auto run = [argv0](platform::Host& host) {
+    return app::RunProgram(host, app::DataDirectories(argv0));
+  };
   try {
-    return app::RunProgram(std::get<ScriptHost>(loaded),
-                           app::DataDirectories(argv0));
+    ScriptHost& script = std::get<ScriptHost>(loaded);
+    if (gif) return timelapse::RunWithTimelapse(script, *gif, run);
+    return run(script);
   } catch (const replay::ScriptOutputError& error) {
     std::cerr << "kelmor: " << platform::ShownName(path) << ": " << error.what()
               << "\n";
+    return 1;
+  } catch (const replay::ScriptReadError& error) {
+    std::cerr << "kelmor: " << shared::DescribeParseError(path, error.error())
+              << "\n";
+    return 2;
+  } catch (const std::runtime_error& error) {
+    std::cerr << "kelmor: " << platform::Quoted(gif ? gif->file : path) << ": "
+              << error.what() << "\n";
     return 1;
   }
 }
@@ -102,6 +135,6 @@ int main(int argc, char** argv) {
     case kelmor::app::Options::Action::kRun:
       break;
   }
-  if (options.replay) return kelmor::desktop::Replay(*options.replay, argv[0]);
+  if (options.replay) return kelmor::desktop::Replay(options, argv[0]);
   return kelmor::desktop::Desktop(options, argv[0]);
 }

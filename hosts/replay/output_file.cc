@@ -65,21 +65,26 @@ std::optional<std::string> OutputProblem(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<shared::ParseError> CheckOutput(const shared::Event& event) {
+  const std::string* file = nullptr;
+  const char* verb = "";
+  if (const auto* snap = std::get_if<Snap>(&event.action)) {
+    file = &snap->file, verb = "snap";
+  } else if (const auto* text = std::get_if<TextDump>(&event.action)) {
+    file = &text->file, verb = "text";
+  }
+  if (!file) return std::nullopt;
+  if (std::optional<std::string> problem = OutputProblem(*file)) {
+    return ParseError{event.line, std::string(verb) + " FILE " + Quoted(*file) +
+                                      " " + *problem};
+  }
+  return std::nullopt;
+}
+
 std::optional<shared::ParseError> CheckOutputs(
     const std::vector<shared::Event>& events) {
   for (const Event& event : events) {
-    const std::string* file = nullptr;
-    const char* verb = "";
-    if (const auto* snap = std::get_if<Snap>(&event.action)) {
-      file = &snap->file, verb = "snap";
-    } else if (const auto* text = std::get_if<TextDump>(&event.action)) {
-      file = &text->file, verb = "text";
-    }
-    if (!file) continue;
-    if (std::optional<std::string> problem = OutputProblem(*file)) {
-      return ParseError{event.line, std::string(verb) + " FILE " +
-                                        Quoted(*file) + " " + *problem};
-    }
+    if (std::optional<ParseError> refused = CheckOutput(event)) return refused;
   }
   return std::nullopt;
 }
