@@ -4,50 +4,19 @@
 // file itself, so that short headers and data (lengths 0 to 3) are reached
 // at once.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "convert/picture_verdict.h"
-#include "fuzz/memory_file_store.h"
-#include "mouse/driver.h"
-#include "mouse/mouse.h"
-#include "platform/display.h"
+#include "fuzz/pictures_rig.h"
 #include "platform/failure.h"
-#include "platform/keyboard.h"
-#include "platform/still_host.h"
 #include "storage/image_block.h"
-#include "storage/pictures.h"
-#include "storage/work_buffer.h"
-
-namespace kelmor::fuzz {
-namespace {
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-struct Rig {
-  std::unique_ptr<platform::Screen> screen =
-      std::make_unique<platform::Screen>();
-  platform::Display display{*screen};
-  platform::StillHost host;
-  mouse::Driver driver{host};
-  platform::Keyboard keyboard{host, display};
-  mouse::Mouse mouse{driver, display, keyboard};
-  std::unique_ptr<storage::WorkBuffer> buffer =
-      std::make_unique<storage::WorkBuffer>();
-  MemoryFileStore files;
-  storage::Pictures pictures{display, mouse, *buffer, files};
-};
-
-}  // namespace
-}  // namespace kelmor::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace kelmor;
-  static const std::unique_ptr<fuzz::Rig> rig = std::make_unique<fuzz::Rig>();
+  static const std::unique_ptr<fuzz::PicturesRig> rig =
+      std::make_unique<fuzz::PicturesRig>();
   rig->display.SetGraphicsScreen();
   rig->display.ResetClip();
   rig->buffer->fill(0);  // a fresh program's buffer
