@@ -1,23 +1,11 @@
 # kelmor-bsv: the converter between picture files and PNG, over the same
-# storage and platform code as the program, mapping colours with
-# libimagequant.
-find_path(IMAGEQUANT_INCLUDE_DIR libimagequant.h)
-find_library(IMAGEQUANT_LIBRARY imagequant)
-if(NOT IMAGEQUANT_INCLUDE_DIR OR NOT IMAGEQUANT_LIBRARY)
-  message(FATAL_ERROR "libimagequant not found: install libimagequant-dev "
-                      "(or configure with -DKELMOR_CONVERTER=OFF)")
-endif()
-add_library(kelmor_imagequant UNKNOWN IMPORTED)
-set_target_properties(kelmor_imagequant PROPERTIES
-  IMPORTED_LOCATION ${IMAGEQUANT_LIBRARY}
-  INTERFACE_INCLUDE_DIRECTORIES ${IMAGEQUANT_INCLUDE_DIR})
-
+# storage and platform code as the program.
 file(GLOB KELMOR_CONVERT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/convert/*.cc)
 list(REMOVE_ITEM KELMOR_CONVERT_SOURCES ${CMAKE_SOURCE_DIR}/convert/main.cc)
 add_library(kelmor_convert STATIC ${KELMOR_CONVERT_SOURCES})
 target_compile_options(kelmor_convert PRIVATE ${KELMOR_WARNINGS})
-target_link_libraries(kelmor_convert PUBLIC kelmor_core kelmor_imagequant)
+target_link_libraries(kelmor_convert PUBLIC kelmor_core)
 
 add_executable(kelmor-bsv ${CMAKE_SOURCE_DIR}/convert/main.cc)
 target_compile_options(kelmor-bsv PRIVATE ${KELMOR_WARNINGS})

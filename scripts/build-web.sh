@@ -19,13 +19,14 @@ wasm=$root/build-web/wasm
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DKELMOR_TESTS=OFF \
-  >/dev/null
+  -DKELMOR_WERROR="${KELMOR_WERROR:-OFF}" >/dev/null
 cmake --build "$native" -j"$(nproc)" --target kelmor_pictures kelmor \
   kelmor-bsv
 
 mkdir -p "$site"
 emcmake cmake -S "$root/platform/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
-  -DKELMOR_NATIVE_BUILD="$native" -DKELMOR_SITE="$site" >/dev/null
+  -DKELMOR_NATIVE_BUILD="$native" -DKELMOR_SITE="$site" \
+  -DKELMOR_WERROR="${KELMOR_WERROR:-OFF}" >/dev/null
 cmake --build "$wasm" -j"$(nproc)"
 cp "$root"/platform/web/site/* "$site/"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/colour_space.h"
 #include "convert/enlarge.h"
 #include "convert/picture_build.h"
 #include "convert/picture_verdict.h"
@@ -109,6 +110,42 @@ TEST(MapToDisplayTest, DitheringChangesAGradientThePlainMappingDoesNot) {
   // Without dithering each colour maps to one index wherever it stands.
   EXPECT_EQ(plain.pixels[0],
             FromPngBytes(testing::RgbRow({{30, 20, 255}})).pixels[0]);
+}
+
+// A flat colour between palette entries goes to the one the eye finds
+// nearest: plain RGB distance would pick teal (0, 170, 170) or violet-blue
+// (85, 85, 255); with dithering the flat area stays close on average.
+TEST(MapToDisplayTest, AFlatBlueStaysBlue) {
+  const Rgb blue{48, 112, 192};
+  const IndexedImage plain = FromPngBytes(testing::RgbRow({blue}));
+  const Rgb mapped = DefaultPalette()[plain.pixels[0]];
+  EXPECT_EQ(mapped, (Rgb{0, 125, 255}));
+  EXPECT_LE(DeltaE2000(mapped, blue), 10.0);
+
+  const IndexedImage dithered =
+      FromPngBytes(testing::RgbRow(std::vector<Rgb>(64, blue)), true);
+  double total = 0;
+  for (std::uint8_t index : dithered.pixels) {
+    total += DeltaE2000(DefaultPalette()[index], blue);
+  }
+  EXPECT_LE(total / 64, 20.0);
+}
+
+TEST(MapToDisplayTest, DitheringLeavesDisplayColoursAndTransparencyAlone) {
+  testing::TestPng png_in;
+  png_in.width = 40;
+  png_in.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
+  const Rgb red = DefaultPalette()[4];
+  for (int x = 0; x < 40; ++x) {
+    const bool clear = x % 5 == 0;
+    png_in.rows.insert(png_in.rows.end(),
+                       {red.r, red.g, red.b,
+                        static_cast<std::uint8_t>(clear ? 0 : 255)});
+  }
+  const IndexedImage mapped = FromPngBytes(testing::EncodeTestPng(png_in), true);
+  for (int x = 0; x < 40; ++x) {
+    EXPECT_EQ(mapped.pixels[x], x % 5 == 0 ? 0 : 4) << x;
+  }
 }
 
 // A picture of every colour, as the program saves it.

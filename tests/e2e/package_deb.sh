@@ -24,7 +24,7 @@ for path in usr/bin/kelmor usr/bin/kelmor-bsv usr/share/kelmor/TOOL.ICO \
   grep -qx "$path" "$work/contents" || fail "$path not in the package"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libpng16-16 libimagequant0; do
+for library in libsdl2-2.0-0 libpng16-16; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 dpkg-deb -x "$deb" "$work/root"
