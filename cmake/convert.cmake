@@ -6,6 +6,8 @@ list(REMOVE_ITEM KELMOR_CONVERT_SOURCES ${CMAKE_SOURCE_DIR}/convert/main.cc)
 add_library(kelmor_convert STATIC ${KELMOR_CONVERT_SOURCES})
 target_compile_options(kelmor_convert PRIVATE ${KELMOR_WARNINGS})
 target_link_libraries(kelmor_convert PUBLIC kelmor_core)
+target_compile_definitions(kelmor_convert PRIVATE
+  KELMOR_VERSION="${PROJECT_VERSION}")
 
 add_executable(kelmor-bsv ${CMAKE_SOURCE_DIR}/convert/main.cc)
 target_compile_options(kelmor-bsv PRIVATE ${KELMOR_WARNINGS})

@@ -26,11 +26,11 @@ double Hue(double b, double a) {
 
 CieLab ToCieLab(LinearRgb c) {
   // sRGB (D65) to XYZ, relative to the D65 white.
-  const double x = (0.4124564 * c.r + 0.3575761 * c.g + 0.1804375 * c.b) /
-                   0.95047;
+  const double x =
+      (0.4124564 * c.r + 0.3575761 * c.g + 0.1804375 * c.b) / 0.95047;
   const double y = 0.2126729 * c.r + 0.7151522 * c.g + 0.0721750 * c.b;
-  const double z = (0.0193339 * c.r + 0.1191920 * c.g + 0.9503041 * c.b) /
-                   1.08883;
+  const double z =
+      (0.0193339 * c.r + 0.1191920 * c.g + 0.9503041 * c.b) / 1.08883;
   const auto f = [](double t) {
     constexpr double kEpsilon = 216.0 / 24389.0;
     constexpr double kKappa = 24389.0 / 27.0;
@@ -69,8 +69,7 @@ double DeltaE2000(const CieLab& x, const CieLab& y) {
                    0.24 * std::cos(Radians(2 * h_mean)) +
                    0.32 * std::cos(Radians(3 * h_mean + 6)) -
                    0.20 * std::cos(Radians(4 * h_mean - 63));
-  const double d_theta =
-      30 * std::exp(-std::pow((h_mean - 275) / 25, 2));
+  const double d_theta = 30 * std::exp(-std::pow((h_mean - 275) / 25, 2));
   const double cp_mean7 = std::pow(cp_mean, 7);
   const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + std::pow(25.0, 7)));
   const double l50 = (l_mean - 50) * (l_mean - 50);

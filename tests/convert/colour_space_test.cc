@@ -38,8 +38,7 @@ TEST(DeltaE2000Test, SrgbColoursGoThroughCieLab) {
   EXPECT_NEAR(white.a, 0.0, 1e-3);
   EXPECT_NEAR(white.b, 0.0, 1e-3);
   // The pair of the flat-blue case: a blue against the palette's bright blue.
-  EXPECT_NEAR(DeltaE2000(platform::Rgb{48, 112, 192}, {0, 125, 255}), 8.0,
-              0.1);
+  EXPECT_NEAR(DeltaE2000(platform::Rgb{48, 112, 192}, {0, 125, 255}), 8.0, 0.1);
 }
 
 TEST(OkLabTest, GreysHaveNoHueAndWhiteIsOne) {
