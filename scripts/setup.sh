@@ -14,6 +14,9 @@ packages=(
   libpng-dev                        # PNG snapshots and screenshots
   help2man                          # the man pages, made from --help at build time
   desktop-file-utils                # desktop-file-validate for the menu entry's test
+  shared-mime-info xdg-utils libfile-mimeinfo-perl  # the pictures' MIME type's test
+  appstream                         # appstreamcli validate for the metainfo's test
+  lintian                           # the .deb's test
   dpkg-dev                          # dpkg-shlibdeps and dpkg-buildflags for the .deb
   file                              # what CPack's dpkg-shlibdeps step runs
   man-db groff-base                 # man -l, the man pages' test
