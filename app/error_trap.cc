@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "platform/failure.h"
 #include "platform/host.h"
 

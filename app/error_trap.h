@@ -1,9 +1,13 @@
 // The one failure handler and the one way out.
 #pragma once
 
+namespace kelmor::core {
+class Program;
+}
+
 namespace kelmor::app {
 
-class Program;
+using core::Program;
 
 // Reports failure `number`; returns when the main loop is to begin a new
 // pass, or ends the program.

@@ -3,29 +3,29 @@
 
 #include <utility>
 
-#include "app/color_pages.h"
 #include "app/error_trap.h"
-#include "app/pencil.h"
-#include "app/program.h"
-#include "app/regions.h"
-#include "app/status_lines.h"
 #include "app/toolbox.h"
+#include "core/color_pages.h"
+#include "core/pencil.h"
+#include "core/program.h"
+#include "core/regions.h"
+#include "core/status_lines.h"
 #include "platform/failure.h"
 
 namespace kelmor::app {
 
 void MainPass(Program& program) {
-  if (PointerIn(program, kCanvasRegion)) {
+  if (PointerIn(program, core::kCanvasRegion)) {
     ShowCanvasPosition(program);
     if (program.LeftButton()) PencilStroke(program);
   } else {
     ClearStatusLines(program);
   }
-  if (PointerIn(program, kToolboxRegion) &&
-      WalkToolbox(program) == Ending::kRestartLoop) {
+  if (PointerIn(program, core::kToolboxRegion) &&
+      WalkToolbox(program) == core::Ending::kRestartLoop) {
     return;
   }
-  if (PointerIn(program, kSwatchRegion) && program.LeftButton()) {
+  if (PointerIn(program, core::kSwatchRegion) && program.LeftButton()) {
     PickColor(program);
   }
   PageArrows(program);

@@ -1,9 +1,13 @@
 // The main polling loop and its four region tests.
 #pragma once
 
+namespace kelmor::core {
+class Program;
+}
+
 namespace kelmor::app {
 
-class Program;
+using core::Program;
 
 // One pass: canvas, toolbox, swatches, page arrows, in that order.
 void MainPass(Program& program);

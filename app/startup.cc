@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "app/color_pages.h"
 #include "app/main_loop.h"
-#include "app/program.h"
+#include "core/color_pages.h"
+#include "core/program.h"
 #include "platform/layout.h"
 
 namespace kelmor::app {
@@ -37,7 +37,7 @@ void DrawScreen(Program& program) {
   program.pictures.DrawBlock(platform::kToolboxOrigin.x,
                              platform::kToolboxOrigin.y);
   program.current_page.assign(1, '0');  // the first page
-  program.pictures.LoadPicture(PageFileName(program.current_page));
+  program.pictures.LoadPicture(core::PageFileName(program.current_page));
   program.pictures.DrawBlock(platform::kStripOrigin.x,
                              platform::kStripOrigin.y);
   const platform::ClipRect& frame = platform::kCanvasFrame;

@@ -7,9 +7,13 @@
 #include "platform/host.h"
 #include "storage/file_store.h"
 
+namespace kelmor::core {
+class Program;
+}
+
 namespace kelmor::app {
 
-class Program;
+using core::Program;
 
 // The toolbox, the first colour page and the canvas frame.
 void DrawScreen(Program& program);

@@ -2,10 +2,10 @@
 #include "app/toolbox.h"
 
 #include "app/error_trap.h"
-#include "app/program.h"
-#include "app/regions.h"
 #include "commands/picture_commands.h"
 #include "commands/undo_command.h"
+#include "core/program.h"
+#include "core/regions.h"
 #include "tools/ellipse_tools.h"
 #include "tools/fill_tool.h"
 #include "tools/line_tools.h"
@@ -14,18 +14,18 @@
 namespace kelmor::app {
 namespace {
 
-Ending Quit(Program& program) { QuitProgram(program); }
+core::Ending Quit(Program& program) { QuitProgram(program); }
 
-Ending WalkColumn(Program& program,
-                  const std::array<ToolOperation, 6>& column) {
-  for (std::size_t row = 0; row < kToolboxRows.size(); ++row) {
-    if (RowHolds(program, kToolboxRows[row]) && program.LeftButton()) {
-      if (column[row](program) == Ending::kRestartLoop) {
-        return Ending::kRestartLoop;
+core::Ending WalkColumn(Program& program,
+                        const std::array<core::ToolOperation, 6>& column) {
+  for (std::size_t row = 0; row < core::kToolboxRows.size(); ++row) {
+    if (RowHolds(program, core::kToolboxRows[row]) && program.LeftButton()) {
+      if (column[row](program) == core::Ending::kRestartLoop) {
+        return core::Ending::kRestartLoop;
       }
     }
   }
-  return Ending::kReturnToPass;
+  return core::Ending::kReturnToPass;
 }
 
 }  // namespace
@@ -40,16 +40,16 @@ const ToolboxCells& Toolbox() {
   return cells;
 }
 
-Ending WalkToolbox(Program& program, const ToolboxCells& cells) {
-  if (program.ReadColumn() < kToolboxDivide &&
-      WalkColumn(program, cells.left) == Ending::kRestartLoop) {
-    return Ending::kRestartLoop;
+core::Ending WalkToolbox(Program& program, const ToolboxCells& cells) {
+  if (program.ReadColumn() < core::kToolboxDivide &&
+      WalkColumn(program, cells.left) == core::Ending::kRestartLoop) {
+    return core::Ending::kRestartLoop;
   }
-  if (program.ReadColumn() > kToolboxDivide &&
-      WalkColumn(program, cells.right) == Ending::kRestartLoop) {
-    return Ending::kRestartLoop;
+  if (program.ReadColumn() > core::kToolboxDivide &&
+      WalkColumn(program, cells.right) == core::Ending::kRestartLoop) {
+    return core::Ending::kRestartLoop;
   }
-  return Ending::kReturnToPass;
+  return core::Ending::kReturnToPass;
 }
 
 }  // namespace kelmor::app

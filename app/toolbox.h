@@ -3,14 +3,14 @@
 
 #include <array>
 
-#include "app/operation.h"
+#include "core/operation.h"
 
 namespace kelmor::app {
 
 // Cells by column (left, right) and row 1..6 (index 0..5).
 struct ToolboxCells {
-  std::array<ToolOperation, 6> left;
-  std::array<ToolOperation, 6> right;
+  std::array<core::ToolOperation, 6> left;
+  std::array<core::ToolOperation, 6> right;
 };
 
 const ToolboxCells& Toolbox();
@@ -18,6 +18,7 @@ const ToolboxCells& Toolbox();
 // The toolbox test's walk over `cells`: the left column's rows, then the
 // right column's, each row with fresh readings. Stops at the first operation
 // that restarts the loop.
-Ending WalkToolbox(Program& program, const ToolboxCells& cells = Toolbox());
+core::Ending WalkToolbox(core::Program& program,
+                         const ToolboxCells& cells = Toolbox());
 
 }  // namespace kelmor::app

@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "app/program.h"
+#include "core/program.h"
+#include "hosts/replay/script_host.h"
+#include "hosts/shared/script.h"
 #include "platform/display.h"
 #include "platform/layout.h"
 #include "platform/screen.h"
-#include "platform/replay/script.h"
-#include "platform/script/script_host.h"
 
 namespace kelmor::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using platform::replay::Event;
+using shared::Event;
 
 constexpr int kFillColour = 2;
 
@@ -56,8 +56,8 @@ struct Run {
     program.mouse.MouseShow();
     program.current_color = kFillColour;
   }
-  platform::script::ScriptHost host;
-  app::Program program{host, {}};
+  replay::ScriptHost host;
+  core::Program program{host, {}};
 };
 
 bool CanvasFilled(const platform::Screen& screen) {
@@ -84,7 +84,7 @@ double Microseconds(Clock::duration d) {
 
 void FillToolEndToEnd(benchmark::State& state) {
   const auto events =
-      std::get<std::vector<Event>>(platform::replay::ParseScript(kSession));
+      std::get<std::vector<Event>>(shared::ParseScript(kSession));
   auto floor_screen = std::make_unique<platform::Screen>();
   platform::Display floor(*floor_screen);
   floor.SetGraphicsScreen();

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "hosts/desktop/presenter.h"
+#include "hosts/shared/frame.h"
 #include "platform/screen.h"
-#include "platform/sdl/frame.h"
-#include "platform/sdl/presenter.h"
 #include "platform/view/view_mapping.h"
 
-namespace kelmor::platform::sdl {
+namespace kelmor::desktop {
 namespace {
 
 struct Size {
@@ -73,10 +73,10 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-std::unique_ptr<Screen> PatternScreen() {
-  auto screen = std::make_unique<Screen>();
-  screen->mode = ScreenMode::kGraphics;
-  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+std::unique_ptr<platform::Screen> PatternScreen() {
+  auto screen = std::make_unique<platform::Screen>();
+  screen->mode = platform::ScreenMode::kGraphics;
+  for (int i = 0; i < platform::kScreenWidth * platform::kScreenHeight; ++i) {
     screen->graphics[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
   }
   return screen;
@@ -90,27 +90,28 @@ class Floor {
   Floor(SDL_Window* window, SDL_Surface* surface)
       : window_(window),
         surface_(surface),
-        view_(view::FitPicture(surface->w, surface->h, true)),
+        view_(platform::view::FitPicture(surface->w, surface->h, true)),
         columns_(view_.width) {
     for (int x = 0; x < view_.width; ++x) {
-      columns_[x] = x * kScreenWidth / view_.width;
+      columns_[x] = x * platform::kScreenWidth / view_.width;
     }
   }
 
-  void Frame(const Screen& screen) {
-    const Palette32& palette = ArgbPalette();
+  void Frame(const platform::Screen& screen) {
+    const shared::Palette32& palette = shared::ArgbPalette();
     auto* pixels = static_cast<std::uint8_t*>(surface_->pixels) +
                    view_.y * surface_->pitch + view_.x * 4;
     int converted = -1;
     for (int y = 0; y < view_.height; ++y) {
       auto* row =
           reinterpret_cast<std::uint32_t*>(pixels + y * surface_->pitch);
-      const int source = y * kScreenHeight / view_.height;
+      const int source = y * platform::kScreenHeight / view_.height;
       if (source == converted) {
         std::memcpy(row, pixels + (y - 1) * surface_->pitch, view_.width * 4);
         continue;
       }
-      const std::uint8_t* in = &screen.graphics[source * kScreenWidth];
+      const std::uint8_t* in =
+          &screen.graphics[source * platform::kScreenWidth];
       for (int x = 0; x < view_.width; ++x) row[x] = palette[in[columns_[x]]];
       converted = source;
     }
@@ -120,7 +121,7 @@ class Floor {
  private:
   SDL_Window* window_;
   SDL_Surface* surface_;
-  view::ViewRect view_;
+  platform::view::ViewRect view_;
   std::vector<int> columns_;
 };
 
@@ -137,18 +138,18 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
     return;
   }
   {
-    Presenter presenter(window, nullptr, true);
+    desktop::Presenter presenter(window, nullptr, true);
     Floor floor(window, surface);
-    std::unique_ptr<Screen> screen = PatternScreen();
+    std::unique_ptr<platform::Screen> screen = PatternScreen();
     int n = 0;
-    presenter.Show(*screen, CursorSpot{100, 100});
+    presenter.Show(*screen, shared::CursorSpot{100, 100});
     // The whole screen changes between frames; the arrow moves too.
     auto whole = [&] {
       for (std::uint8_t& pixel : screen->graphics) pixel ^= 1;
-      presenter.Show(*screen, CursorSpot{100 + n % 100, 100});
+      presenter.Show(*screen, shared::CursorSpot{100 + n % 100, 100});
     };
     auto arrow = [&] {
-      presenter.Show(*screen, CursorSpot{100 + n % 100, 60 + n % 80});
+      presenter.Show(*screen, shared::CursorSpot{100 + n % 100, 60 + n % 80});
     };
     auto base = [&] {
       for (std::uint8_t& pixel : screen->graphics) pixel ^= 1;
@@ -198,7 +199,7 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
 }
 
 }  // namespace
-}  // namespace kelmor::platform::sdl
+}  // namespace kelmor::desktop
 
 int main() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -208,10 +209,10 @@ int main() {
         "'-screen 0 3840x2160x24')\n");
     return 0;
   }
-  const kelmor::platform::sdl::CpuClock clock;
+  const kelmor::desktop::CpuClock clock;
   if (!clock.has_server()) std::printf("(the X server is not measured)\n");
-  for (const auto& size : kelmor::platform::sdl::kSizes) {
-    kelmor::platform::sdl::MeasureSize(size, clock);
+  for (const auto& size : kelmor::desktop::kSizes) {
+    kelmor::desktop::MeasureSize(size, clock);
   }
   SDL_Quit();
   return 0;

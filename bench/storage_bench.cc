@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "platform/layout.h"
 #include "platform/still_host.h"
 #include "storage/file_store.h"
@@ -37,7 +37,7 @@ struct Rig {
   }
   StillHost host;
   PosixFileStore files;
-  app::Program program{host, files, {}};
+  core::Program program{host, files, {}};
   platform::Display& display = program.display;
   platform::Screen& screen = display.screen();
   WorkBuffer& buffer = program.work_buffer;

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/program.h"
-#include "app/status_lines.h"
+#include "core/program.h"
+#include "core/status_lines.h"
 #include "platform/layout.h"
 #include "platform/still_host.h"
 #include "tools/ellipse_tools.h"
@@ -53,17 +53,17 @@ struct Rig {
     program.current_color = 14;
   }
   platform::StillHost host{{400, 60, 1}};
-  app::Program program{host, {}};
+  core::Program program{host, {}};
 };
 
 void BM_CirclePassVsDrawBlock(benchmark::State& state) {
   auto rig = std::make_unique<Rig>();
-  app::Program& program = rig->program;
+  core::Program& program = rig->program;
   const Point centre{150, 60};  // radius 50
   std::vector<double> pass_ns, block_ns;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
-    Drag(program, "Circle", app::ToolStatusLine, DrawCircle, centre);
+    Drag(program, "Circle", core::ToolStatusLine, DrawCircle, centre);
     benchmark::ClobberMemory();
     const Clock::time_point t1 = Clock::now();
     program.pictures.DrawBlock(platform::kCanvas.left, platform::kCanvas.top);

@@ -1,15 +1,12 @@
 # kelmor-bsv: the converter between picture files and PNG, over the same
 # storage and platform code as the program.
-file(GLOB KELMOR_CONVERT_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/convert/*.cc)
-list(REMOVE_ITEM KELMOR_CONVERT_SOURCES ${CMAKE_SOURCE_DIR}/convert/main.cc)
-add_library(kelmor_convert STATIC ${KELMOR_CONVERT_SOURCES})
-target_compile_options(kelmor_convert PRIVATE ${KELMOR_WARNINGS})
-target_link_libraries(kelmor_convert PUBLIC kelmor_core)
+kelmor_layer(convert SOURCES convert LINKS kelmor_storage)
 target_compile_definitions(kelmor_convert PRIVATE
   KELMOR_VERSION="${PROJECT_VERSION}")
 
 add_executable(kelmor-bsv ${CMAKE_SOURCE_DIR}/convert/main.cc)
+target_include_directories(kelmor-bsv PRIVATE ${KELMOR_VIEW_convert})
+target_include_directories(kelmor-bsv PRIVATE ${KELMOR_VIEW_convert})
 target_compile_options(kelmor-bsv PRIVATE ${KELMOR_WARNINGS})
 target_link_libraries(kelmor-bsv PRIVATE kelmor_convert)
 install(TARGETS kelmor-bsv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -47,7 +47,7 @@ endif()
 add_executable(kelmor_icongen ${CMAKE_SOURCE_DIR}/data/icongen.cc
   ${CMAKE_SOURCE_DIR}/data/icon.cc ${CMAKE_SOURCE_DIR}/data/art.cc)
 target_compile_options(kelmor_icongen PRIVATE ${KELMOR_WARNINGS})
-target_link_libraries(kelmor_icongen PRIVATE kelmor_core)
+target_link_libraries(kelmor_icongen PRIVATE kelmor_program)
 set(KELMOR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(KELMOR_ICON_SIZES 16 24 32 48 64 128 256)
 set(KELMOR_ICONS)

@@ -1,77 +1,90 @@
-# One library per layer, bottom up: platform, the script host, mouse,
-# storage, app (with tools and commands). Each layer compiles against a view
-# of the source tree that holds only its own folders and those of the layers
-# below it, so an include of a layer above fails the build; each links only
-# the layers below it.
+# One library per layer, bottom up: platform, mouse, storage, the program's
+# core, its tools and commands, the app on top of them; beside them the
+# converter; above everything the hosts (what they share, the scripted host,
+# the window, the page). Each layer compiles against a view of the source
+# tree that holds only its own folders and those of the layers below it, so
+# an include of a layer above fails the build; each links only the layers
+# below it.
 #
-# The views are folders of symbolic links under the build tree. The top level
-# of platform/ holds the platform layer's own files and, below them, the
-# folders of other layers (platform/script, platform/sdl, ...), so a view
-# links platform's headers one by one and only the subfolders it may see.
+# The views are folders of symbolic links under the build tree, one link per
+# folder a layer may see.
 
 set(KELMOR_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
-file(GLOB KELMOR_PLATFORM_HEADERS CONFIGURE_DEPENDS
-  RELATIVE ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR}/platform/*.h)
+
+# The folders each layer sees: its own and those below it.
+set(KELMOR_SEES_platform platform)
+set(KELMOR_SEES_mouse ${KELMOR_SEES_platform} mouse)
+set(KELMOR_SEES_storage ${KELMOR_SEES_mouse} storage)
+set(KELMOR_SEES_core ${KELMOR_SEES_storage} core)
+set(KELMOR_SEES_tools ${KELMOR_SEES_core} tools)
+set(KELMOR_SEES_commands ${KELMOR_SEES_core} commands)
+set(KELMOR_SEES_app ${KELMOR_SEES_core} tools commands app)
+set(KELMOR_SEES_convert ${KELMOR_SEES_storage} convert)
+set(KELMOR_SEES_shared ${KELMOR_SEES_platform} hosts/shared)
+set(KELMOR_SEES_replay ${KELMOR_SEES_shared} hosts/replay)
+set(KELMOR_SEES_desktop ${KELMOR_SEES_app} hosts/shared hosts/replay
+    hosts/desktop)
+set(KELMOR_SEES_web ${KELMOR_SEES_app} convert hosts/shared hosts/replay
+    hosts/web)
 
 # kelmor_layer_view(NAME FOLDER...): the include root of layer NAME, seeing
-# FOLDERs: "platform" for the top level of platform/, "platform/X" for one of
-# its subfolders, or a top-level folder such as "mouse". A folder that does
-# not exist yet is linked all the same, ready for when it does.
+# FOLDERs (paths below the source root, such as "mouse" or "hosts/shared").
+# A folder that does not exist yet is linked all the same, ready for when it
+# does.
 function(kelmor_layer_view name)
   set(root ${KELMOR_LAYER_ROOT}/${name})
   file(REMOVE_RECURSE ${root})
-  file(MAKE_DIRECTORY ${root}/platform)
   foreach(folder ${ARGN})
-    if(folder STREQUAL "platform")
-      foreach(header ${KELMOR_PLATFORM_HEADERS})
-        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/platform/${header}
-             ${root}/platform/${header} SYMBOLIC)
-      endforeach()
-    else()
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder}
-           SYMBOLIC)
-    endif()
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder}
+         SYMBOLIC)
   endforeach()
   set(KELMOR_VIEW_${name} ${root} PARENT_SCOPE)
 endfunction()
 
-# kelmor_layer(NAME SOURCES globs... SEES folders... LINKS libraries...)
+# kelmor_layer_sources(OUT FOLDER...): the .cc files of FOLDERs, without the
+# programs' entry points.
+function(kelmor_layer_sources out)
+  set(globs)
+  foreach(folder ${ARGN})
+    list(APPEND globs ${CMAKE_SOURCE_DIR}/${folder}/*.cc)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  list(FILTER sources EXCLUDE REGEX "/main\\.cc$")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# kelmor_layer(NAME SOURCES folders... LINKS libraries...): library
+# kelmor_NAME from the folders' sources, compiled against the view
+# KELMOR_SEES_NAME.
 function(kelmor_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;SEES;LINKS")
-  file(GLOB sources CONFIGURE_DEPENDS ${layer_SOURCES})
-  list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/app/main.cc)
-  kelmor_layer_view(${name} ${layer_SEES})
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;LINKS")
+  kelmor_layer_sources(sources ${layer_SOURCES})
+  kelmor_layer_view(${name} ${KELMOR_SEES_${name}})
   add_library(kelmor_${name} STATIC ${sources})
   target_include_directories(kelmor_${name} PRIVATE ${KELMOR_VIEW_${name}})
   target_compile_options(kelmor_${name} PRIVATE ${KELMOR_WARNINGS})
   target_link_libraries(kelmor_${name} PUBLIC ${layer_LINKS})
+  set(KELMOR_VIEW_${name} ${KELMOR_VIEW_${name}} PARENT_SCOPE)
 endfunction()
 
-set(src ${CMAKE_SOURCE_DIR})
-kelmor_layer(platform
-  SOURCES ${src}/platform/*.cc ${src}/platform/view/*.cc
-  SEES platform platform/view
-  LINKS PNG::PNG)
-kelmor_layer(script
-  SOURCES ${src}/platform/script/*.cc ${src}/platform/replay/*.cc
-  SEES platform platform/view platform/script platform/replay
-  LINKS kelmor_platform)
-kelmor_layer(mouse
-  SOURCES ${src}/mouse/*.cc
-  SEES platform platform/view mouse
-  LINKS kelmor_platform)
-kelmor_layer(storage
-  SOURCES ${src}/storage/*.cc
-  SEES platform platform/view mouse storage
-  LINKS kelmor_mouse)
-kelmor_layer(app
-  SOURCES ${src}/app/*.cc ${src}/tools/*.cc ${src}/commands/*.cc
-  SEES platform platform/view mouse storage app tools commands
-  LINKS kelmor_storage)
-unset(src)
+if(NOT EMSCRIPTEN)
+  set(KELMOR_PLATFORM_LINKS PNG::PNG)
+endif()
+kelmor_layer(platform SOURCES platform platform/view
+             LINKS ${KELMOR_PLATFORM_LINKS})
+kelmor_layer(mouse SOURCES mouse LINKS kelmor_platform)
+kelmor_layer(storage SOURCES storage LINKS kelmor_mouse)
+kelmor_layer(core SOURCES core LINKS kelmor_storage)
+kelmor_layer(tools SOURCES tools LINKS kelmor_core)
+kelmor_layer(commands SOURCES commands LINKS kelmor_core)
+kelmor_layer(app SOURCES app LINKS kelmor_tools kelmor_commands)
+kelmor_layer(shared SOURCES hosts/shared LINKS kelmor_platform)
+kelmor_layer(replay SOURCES hosts/replay LINKS kelmor_shared)
 
-# Everything but the windowed hosts, for the program, the tests and the
-# benchmarks, which see the whole source tree.
-add_library(kelmor_core INTERFACE)
-target_include_directories(kelmor_core INTERFACE ${CMAKE_SOURCE_DIR})
-target_link_libraries(kelmor_core INTERFACE kelmor_app kelmor_script)
+# The program and the scripted host, for the tests and the benchmarks, which
+# see the whole source tree.
+add_library(kelmor_program INTERFACE)
+target_include_directories(kelmor_program INTERFACE ${CMAKE_SOURCE_DIR})
+target_link_libraries(kelmor_program INTERFACE kelmor_app kelmor_replay)

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace kelmor::app {
+namespace kelmor::core {
 class Program;
 }
 
@@ -18,6 +18,6 @@ inline constexpr float kEraseConfirmLimit = 39;
 // (a button still held counts at once) and answers yes when four fresh
 // readings put the pointer in the yes box. Prints nothing for the answer and
 // never hides the pointer.
-bool AskConfirm(app::Program& program, std::string_view prompt, float limit);
+bool AskConfirm(core::Program& program, std::string_view prompt, float limit);
 
 }  // namespace kelmor::commands

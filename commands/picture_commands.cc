@@ -3,17 +3,17 @@
 
 #include <optional>
 
-#include "app/program.h"
-#include "app/regions.h"
-#include "app/status_lines.h"
 #include "commands/confirm.h"
 #include "commands/picture_steps.h"
+#include "core/program.h"
+#include "core/regions.h"
+#include "core/status_lines.h"
 #include "platform/layout.h"
 
 namespace kelmor::commands {
 namespace {
 
-using app::Ending;
+using core::Ending;
 using platform::kCanvas;
 
 // The selection's outline while the second corner is dragged.
@@ -24,7 +24,7 @@ struct Corner {
   float y;
 };
 
-void ClipToCanvas(app::Program& program) {
+void ClipToCanvas(core::Program& program) {
   program.display.SetClip(kCanvas.left, kCanvas.top, kCanvas.right,
                           kCanvas.bottom);
 }
@@ -32,11 +32,11 @@ void ClipToCanvas(app::Program& program) {
 // Waits for the pointer to come onto the canvas, then shows its position and
 // "Save" on every pass until the left button alone is down; the corner is
 // the pointer read after the press, wherever it is.
-Corner SelectFirstCorner(app::Program& program) {
-  while (!app::CanvasEntered(program)) {
+Corner SelectFirstCorner(core::Program& program) {
+  while (!core::CanvasEntered(program)) {
   }
   do {
-    app::ToolStatusLine(program, "Save");
+    core::ToolStatusLine(program, "Save");
   } while (!program.LeftButton());
   float x = program.ReadColumn();
   float y = program.ReadRow();
@@ -47,7 +47,7 @@ Corner SelectFirstCorner(app::Program& program) {
 // of the pass before wiped first, so that it is on the screen while the
 // pointer is read; wiped for good at the end. The pointer as last read once
 // the left button fixes it, nothing when the right button cancels.
-std::optional<Corner> DragSecondCorner(app::Program& program, Corner first) {
+std::optional<Corner> DragSecondCorner(core::Program& program, Corner first) {
   std::optional<Corner> second;
   for (;;) {
     float x = program.ReadColumn();
@@ -66,7 +66,7 @@ std::optional<Corner> DragSecondCorner(app::Program& program, Corner first) {
 
 }  // namespace
 
-Ending EraseCommand(app::Program& program) {
+Ending EraseCommand(core::Program& program) {
   ClipToCanvas(program);
   if (AskConfirm(program, "Erase Screen?", kEraseConfirmLimit)) {
     program.display.ClearClipArea();
@@ -75,7 +75,7 @@ Ending EraseCommand(app::Program& program) {
   return Ending::kRestartLoop;
 }
 
-Ending SaveCommand(app::Program& program) {
+Ending SaveCommand(core::Program& program) {
   if (!AskConfirm(program, "Save?", kConfirmLimit)) return Ending::kRestartLoop;
   ClipToCanvas(program);
   Corner first = SelectFirstCorner(program);
@@ -93,7 +93,7 @@ Ending SaveCommand(app::Program& program) {
   return Ending::kRestartLoop;
 }
 
-Ending LoadCommand(app::Program& program) {
+Ending LoadCommand(core::Program& program) {
   if (!AskConfirm(program, "Load?", kConfirmLimit)) return Ending::kRestartLoop;
   if (!AskPictureName(program, "Load:Name? ")) return Ending::kReturnToPass;
   program.pictures.LoadPicture(PicturePath(program));

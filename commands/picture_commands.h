@@ -1,12 +1,12 @@
 // The erase screen, save and load commands.
 #pragma once
 
-#include "app/operation.h"
+#include "core/operation.h"
 
 namespace kelmor::commands {
 
-app::Ending EraseCommand(app::Program& program);
-app::Ending SaveCommand(app::Program& program);
-app::Ending LoadCommand(app::Program& program);
+core::Ending EraseCommand(core::Program& program);
+core::Ending SaveCommand(core::Program& program);
+core::Ending LoadCommand(core::Program& program);
 
 }  // namespace kelmor::commands

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace kelmor::app {
+namespace kelmor::core {
 class Program;
 }
 
@@ -13,14 +13,14 @@ namespace kelmor::commands {
 
 // The name prompt: the typed item becomes FileName (an empty answer too).
 // True when a name was typed.
-bool AskPictureName(app::Program& program, std::string_view prompt);
+bool AskPictureName(core::Program& program, std::string_view prompt);
 
 // Where the picture FileName + ".bsv" lives; raises 5 for a device name and
 // 64 for a name the rules refuse, before any file is touched.
-std::string PicturePath(const app::Program& program);
+std::string PicturePath(const core::Program& program);
 
 // The block in the work buffer drawn with its top-left corner at the canvas's,
 // the pointer hidden around the draw.
-void DrawAtCanvas(app::Program& program);
+void DrawAtCanvas(core::Program& program);
 
 }  // namespace kelmor::commands

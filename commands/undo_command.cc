@@ -1,18 +1,18 @@
 // The undo command: the canvas of the last pencil stroke back from OOPS.BSV.
 #include "commands/undo_command.h"
 
-#include "app/program.h"
 #include "commands/confirm.h"
 #include "commands/picture_steps.h"
+#include "core/program.h"
 
 namespace kelmor::commands {
 
-app::Ending UndoCommand(app::Program& program) {
+core::Ending UndoCommand(core::Program& program) {
   if (AskConfirm(program, "Undo?", kConfirmLimit)) {
     program.pictures.LoadPicture("OOPS.BSV");
     DrawAtCanvas(program);
   }
-  return app::Ending::kRestartLoop;
+  return core::Ending::kRestartLoop;
 }
 
 }  // namespace kelmor::commands

@@ -1,10 +1,10 @@
 // The undo command.
 #pragma once
 
-#include "app/operation.h"
+#include "core/operation.h"
 
 namespace kelmor::commands {
 
-app::Ending UndoCommand(app::Program& program);
+core::Ending UndoCommand(core::Program& program);
 
 }  // namespace kelmor::commands

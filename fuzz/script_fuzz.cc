@@ -9,16 +9,14 @@
 #include <variant>
 #include <vector>
 
-#include "platform/replay/script.h"
-#include "platform/replay/script_keys.h"
-#ifdef KELMOR_FUZZ_RECORDER
-#include "platform/sdl/recorder.h"
-#endif
+#include "hosts/shared/recorder.h"
+#include "hosts/shared/script.h"
+#include "hosts/shared/script_keys.h"
 
 namespace kelmor::fuzz {
 namespace {
 
-using namespace platform::replay;
+using namespace shared;
 
 void Require(bool condition) {
   if (!condition) __builtin_trap();
@@ -88,11 +86,10 @@ std::vector<Change> Changes(const std::vector<Event>& events) {
   return changes;
 }
 
-#ifdef KELMOR_FUZZ_RECORDER
 // The events as the desktop's recorder writes them.
 std::string Recorded(const std::vector<Event>& events) {
   std::ostringstream out;
-  platform::sdl::Recorder recorder(out);
+  shared::Recorder recorder(out);
   platform::PointerState pointer;
   for (const Event& event : events) {
     const Ticks time = event.time;
@@ -111,7 +108,6 @@ std::string Recorded(const std::vector<Event>& events) {
   }
   return out.str();
 }
-#endif
 
 }  // namespace
 }  // namespace kelmor::fuzz
@@ -125,7 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     Require(SafeForATerminal(error->message));
     return 0;
   }
-#ifdef KELMOR_FUZZ_RECORDER
   const auto& events = std::get<std::vector<Event>>(parsed);
   // The recorder writes only snapshot names of its own making; a name with a
   // control character (one ending in CR, say) has no line that keeps it.
@@ -140,6 +135,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   ParseResult again = ParseScript(recorded);
   Require(std::holds_alternative<std::vector<Event>>(again));
   Require(Changes(std::get<std::vector<Event>>(again)) == Changes(events));
-#endif
   return 0;
 }

@@ -24,11 +24,11 @@ cmake --build "$native" -j"$(nproc)" --target kelmor_pictures kelmor \
   kelmor-bsv
 
 mkdir -p "$site"
-emcmake cmake -S "$root/platform/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$root/hosts/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
   -DKELMOR_NATIVE_BUILD="$native" -DKELMOR_SITE="$site" \
   -DKELMOR_WERROR="${KELMOR_WERROR:-OFF}" >/dev/null
 cmake --build "$wasm" -j"$(nproc)"
-cp "$root"/platform/web/site/* "$site/"
+cp "$root"/hosts/web/site/* "$site/"
 
 # An option that emcc does not take the way it was given is dropped without
 # a word, and the program would then never give the browser its turn.

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/program.h"
-#include "app/status_lines.h"
+#include "core/program.h"
+#include "core/status_lines.h"
 #include "platform/rounding.h"
 #include "tools/rubber_band.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 // The oval with half-axes the pointer's distances across and down from the
 // centre; nothing while either rounds to 0 pixels.
-bool DrawOval(app::Program& program, const Point& centre) {
+bool DrawOval(core::Program& program, const Point& centre) {
   const float dx = std::fabs(program.ReadColumn() - centre.c);
   const float dy = std::fabs(program.ReadRow() - centre.y);
   RestoreCanvas(program);
@@ -30,26 +30,26 @@ bool DrawOval(app::Program& program, const Point& centre) {
 
 // Both tools: the centre, the drag, and the ending the main loop tells
 // apart.
-app::Ending EllipseTool(app::Program& program, std::string_view word,
-                        PassDrawing draw) {
+core::Ending EllipseTool(core::Program& program, std::string_view word,
+                         PassDrawing draw) {
   EnterCanvas(program);
   AwaitStart(program, word, false);
   const Point centre = TakeAnchor(program);
   // The press that placed the centre would otherwise commit at once.
   program.mouse.MouseWaitRelease();
-  if (Drag(program, word, app::ToolStatusLine, draw, centre) ==
+  if (Drag(program, word, core::ToolStatusLine, draw, centre) ==
       DragEnd::kRightPress) {
     RestoreCanvas(program);
     LeaveCanvas(program);
-    return app::Ending::kReturnToPass;
+    return core::Ending::kReturnToPass;
   }
   LeaveCanvas(program);
-  return app::Ending::kRestartLoop;
+  return core::Ending::kRestartLoop;
 }
 
 }  // namespace
 
-bool DrawCircle(app::Program& program, const Point& centre) {
+bool DrawCircle(core::Program& program, const Point& centre) {
   WipeCanvas(program);
   const float dx = std::fabs(program.ReadColumn() - centre.c);
   const float dy = std::fabs(program.ReadRow() - centre.y);
@@ -61,11 +61,11 @@ bool DrawCircle(app::Program& program, const Point& centre) {
   return true;
 }
 
-app::Ending CircleTool(app::Program& program) {
+core::Ending CircleTool(core::Program& program) {
   return EllipseTool(program, "Circle", DrawCircle);
 }
 
-app::Ending OvalTool(app::Program& program) {
+core::Ending OvalTool(core::Program& program) {
   return EllipseTool(program, "Oval", DrawOval);
 }
 

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "app/color_pages.h"
-#include "app/pencil.h"
-#include "app/program.h"
-#include "app/regions.h"
-#include "app/status_lines.h"
+#include "core/color_pages.h"
+#include "core/pencil.h"
+#include "core/program.h"
+#include "core/regions.h"
+#include "core/status_lines.h"
 #include "platform/layout.h"
 
 namespace kelmor::tools {
@@ -19,21 +19,21 @@ constexpr std::string_view kChooseArea = "Fill: Choose Area to Fill";
 
 // The first phase, on the whole screen: passes until the right button alone
 // is down, then the colour under the pointer (-1 off the screen).
-float ChooseBorderColor(app::Program& program) {
+float ChooseBorderColor(core::Program& program) {
   for (;;) {
     program.display.PrintText(kChooseBorder, true);
-    app::PageArrows(program);
-    if (program.RightButton()) return app::ColorUnderPointer(program);
+    core::PageArrows(program);
+    if (program.RightButton()) return core::ColorUnderPointer(program);
   }
 }
 
 // The second phase: passes until the left button alone is down, wherever the
 // pointer is. The position is shown only while on the canvas; off it the
 // status lines keep their last line.
-void WaitForStart(app::Program& program) {
+void WaitForStart(core::Program& program) {
   for (;;) {
-    if (app::PointerIn(program, app::kCanvasRegion)) {
-      app::PrintToolLine(program, kChooseArea);
+    if (core::PointerIn(program, core::kCanvasRegion)) {
+      core::PrintToolLine(program, kChooseArea);
     }
     if (program.LeftButton()) return;
   }
@@ -41,7 +41,7 @@ void WaitForStart(app::Program& program) {
 
 // Fills from the pointer, read with the cursor hidden, within the canvas: a
 // start off the canvas fills nothing.
-void FillFromPointer(app::Program& program, float border) {
+void FillFromPointer(core::Program& program, float border) {
   platform::Display& display = program.display;
   const platform::ClipRect& canvas = platform::kCanvas;
   display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
@@ -55,11 +55,11 @@ void FillFromPointer(app::Program& program, float border) {
 
 }  // namespace
 
-app::Ending FillTool(app::Program& program) {
+core::Ending FillTool(core::Program& program) {
   const float border = ChooseBorderColor(program);
   WaitForStart(program);
   FillFromPointer(program, border);
-  return app::Ending::kRestartLoop;
+  return core::Ending::kRestartLoop;
 }
 
 }  // namespace kelmor::tools

@@ -1,10 +1,10 @@
 // The flood fill tool.
 #pragma once
 
-#include "app/operation.h"
+#include "core/operation.h"
 
 namespace kelmor::tools {
 
-app::Ending FillTool(app::Program& program);
+core::Ending FillTool(core::Program& program);
 
 }  // namespace kelmor::tools

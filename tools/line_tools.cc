@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "app/program.h"
-#include "app/status_lines.h"
+#include "core/program.h"
+#include "core/status_lines.h"
 #include "platform/display.h"
 #include "tools/rubber_band.h"
 
@@ -15,7 +15,7 @@ namespace kelmor::tools {
 namespace {
 
 // The far point: the column, then the row, a reading each.
-Point ReadFarPoint(app::Program& program) {
+Point ReadFarPoint(core::Program& program) {
   Point far;
   far.c = program.ReadColumn();
   far.y = program.ReadRow();
@@ -27,7 +27,7 @@ using Outline = void (platform::Display::*)(double x1, double y1, double x2,
 
 // The line or box from the anchor to the far point.
 template <Outline kOutline>
-bool DrawTo(app::Program& program, const Point& anchor) {
+bool DrawTo(core::Program& program, const Point& anchor) {
   WipeCanvas(program);
   const Point far = ReadFarPoint(program);
   (program.display.*kOutline)(anchor.c, anchor.y, far.c, far.y,
@@ -36,8 +36,8 @@ bool DrawTo(app::Program& program, const Point& anchor) {
   return true;
 }
 
-app::Ending ChainTool(app::Program& program, std::string_view word,
-                      StatusLine status, PassDrawing draw) {
+core::Ending ChainTool(core::Program& program, std::string_view word,
+                       StatusLine status, PassDrawing draw) {
   for (;;) {
     EnterCanvas(program);
     if (!AwaitStart(program, word, true)) break;
@@ -48,20 +48,20 @@ app::Ending ChainTool(app::Program& program, std::string_view word,
     RestoreCanvas(program);
   }
   LeaveCanvas(program);
-  return app::Ending::kReturnToPass;
+  return core::Ending::kReturnToPass;
 }
 
 }  // namespace
 
-app::Ending LineTool(app::Program& program) {
-  return ChainTool(program, "Line", app::ToolStatusLine,
+core::Ending LineTool(core::Program& program) {
+  return ChainTool(program, "Line", core::ToolStatusLine,
                    DrawTo<&platform::Display::DrawLine>);
 }
 
 // The box's dragging line shows the position wherever the pointer is, off
 // the canvas too.
-app::Ending BoxTool(app::Program& program) {
-  return ChainTool(program, "Box", app::PrintToolLine,
+core::Ending BoxTool(core::Program& program) {
+  return ChainTool(program, "Box", core::PrintToolLine,
                    DrawTo<&platform::Display::DrawBox>);
 }
 

@@ -1,11 +1,11 @@
 // The line and box tools.
 #pragma once
 
-#include "app/operation.h"
+#include "core/operation.h"
 
 namespace kelmor::tools {
 
-app::Ending LineTool(app::Program& program);
-app::Ending BoxTool(app::Program& program);
+core::Ending LineTool(core::Program& program);
+core::Ending BoxTool(core::Program& program);
 
 }  // namespace kelmor::tools

@@ -1,29 +1,29 @@
 // The rubber band shared by the shape tools.
 #include "tools/rubber_band.h"
 
-#include "app/program.h"
-#include "app/regions.h"
-#include "app/status_lines.h"
+#include "core/program.h"
+#include "core/regions.h"
+#include "core/status_lines.h"
 #include "platform/layout.h"
 
 namespace kelmor::tools {
 
-void EnterCanvas(app::Program& program) {
+void EnterCanvas(core::Program& program) {
   const platform::ClipRect& canvas = platform::kCanvas;
   program.display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
-  while (!app::CanvasEntered(program)) {
+  while (!core::CanvasEntered(program)) {
   }
 }
 
-bool AwaitStart(app::Program& program, std::string_view word, bool may_leave) {
+bool AwaitStart(core::Program& program, std::string_view word, bool may_leave) {
   for (;;) {
-    app::ToolStatusLine(program, word);
+    core::ToolStatusLine(program, word);
     if (program.LeftButton()) return true;
-    if (may_leave && app::CanvasLeft(program)) return false;
+    if (may_leave && core::CanvasLeft(program)) return false;
   }
 }
 
-Point TakeAnchor(app::Program& program) {
+Point TakeAnchor(core::Program& program) {
   Point anchor;
   anchor.c = program.ReadColumn();
   anchor.y = program.ReadRow();
@@ -31,17 +31,17 @@ Point TakeAnchor(app::Program& program) {
   return anchor;
 }
 
-void WipeCanvas(app::Program& program) {
+void WipeCanvas(core::Program& program) {
   program.mouse.MouseHide();
   program.pictures.DrawBlock(platform::kCanvas.left, platform::kCanvas.top);
 }
 
-void RestoreCanvas(app::Program& program) {
+void RestoreCanvas(core::Program& program) {
   WipeCanvas(program);
   program.mouse.MouseShow();
 }
 
-DragEnd Drag(app::Program& program, std::string_view word, StatusLine status,
+DragEnd Drag(core::Program& program, std::string_view word, StatusLine status,
              PassDrawing draw, const Point& anchor) {
   for (;;) {
     status(program, word);
@@ -51,6 +51,6 @@ DragEnd Drag(app::Program& program, std::string_view word, StatusLine status,
   }
 }
 
-void LeaveCanvas(app::Program& program) { program.display.ResetClip(); }
+void LeaveCanvas(core::Program& program) { program.display.ResetClip(); }
 
 }  // namespace kelmor::tools

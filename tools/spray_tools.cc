@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "app/program.h"
-#include "app/regions.h"
-#include "app/status_lines.h"
+#include "core/program.h"
+#include "core/regions.h"
+#include "core/status_lines.h"
 #include "platform/layout.h"
 
 namespace kelmor::tools {
@@ -25,10 +25,10 @@ constexpr std::array<DotOffset, 5> kSprayPattern = {
 constexpr float kEraserReach = 5;
 constexpr int kEraserColor = 0;
 
-using DrawingStep = void (*)(app::Program&);
+using DrawingStep = void (*)(core::Program&);
 
 // Five dots in the drawing colour, each from a fresh reading.
-void Spray(app::Program& program) {
+void Spray(core::Program& program) {
   for (const DotOffset& dot : kSprayPattern) {
     float c = program.ReadColumn();
     float y = program.ReadRow();
@@ -39,7 +39,7 @@ void Spray(app::Program& program) {
 
 // The square from the pointer to 5 right and 5 down, in colour 0; each
 // corner coordinate is its own reading.
-void Erase(app::Program& program) {
+void Erase(core::Program& program) {
   float c = program.ReadColumn();
   float y = program.ReadRow();
   float far_c = program.ReadColumn() + kEraserReach;
@@ -50,34 +50,34 @@ void Erase(app::Program& program) {
 // Waits for the pointer to come onto the canvas, then runs passes (status
 // line, `draw` while the left button alone is down) until it goes off the
 // canvas to the left or downwards. Draws only on the canvas.
-void FreehandLoop(app::Program& program, std::string_view word,
+void FreehandLoop(core::Program& program, std::string_view word,
                   DrawingStep draw) {
   platform::Display& display = program.display;
   const platform::ClipRect& canvas = platform::kCanvas;
   display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
-  while (!app::CanvasEntered(program)) {
+  while (!core::CanvasEntered(program)) {
   }
   do {
-    app::ToolStatusLine(program, word);
+    core::ToolStatusLine(program, word);
     if (program.LeftButton()) {
       program.mouse.MouseHide();
       draw(program);
       program.mouse.MouseShow();
     }
-  } while (!app::CanvasLeft(program));
+  } while (!core::CanvasLeft(program));
   display.ResetClip();
 }
 
 }  // namespace
 
-app::Ending AirbrushTool(app::Program& program) {
+core::Ending AirbrushTool(core::Program& program) {
   FreehandLoop(program, "Airbrush", Spray);
-  return app::Ending::kReturnToPass;
+  return core::Ending::kReturnToPass;
 }
 
-app::Ending EraserTool(app::Program& program) {
+core::Ending EraserTool(core::Program& program) {
   FreehandLoop(program, "Eraser", Erase);
-  return app::Ending::kRestartLoop;
+  return core::Ending::kRestartLoop;
 }
 
 }  // namespace kelmor::tools

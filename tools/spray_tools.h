@@ -1,11 +1,11 @@
 // The airbrush and eraser tools.
 #pragma once
 
-#include "app/operation.h"
+#include "core/operation.h"
 
 namespace kelmor::tools {
 
-app::Ending AirbrushTool(app::Program& program);
-app::Ending EraserTool(app::Program& program);
+core::Ending AirbrushTool(core::Program& program);
+core::Ending EraserTool(core::Program& program);
 
 }  // namespace kelmor::tools

@@ -22,14 +22,13 @@ struct TrapOutcome {
 // loop runs it, on the events of `script`.
 struct Running {
   explicit Running(std::string_view script)
-      : host(std::get<std::vector<platform::replay::Event>>(
-            platform::replay::ParseScript(script))),
+      : host(std::get<std::vector<shared::Event>>(shared::ParseScript(script))),
         program(host, {}) {
     host.Attach(program);
     program.display.SetGraphicsScreen();
     program.display.SetTextRows(24, 25);
   }
-  platform::script::ScriptHost host;
+  replay::ScriptHost host;
   Program program;
 };
 

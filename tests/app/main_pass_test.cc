@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_loop.h"
-#include "app/program.h"
+#include "core/program.h"
 #include "platform/still_host.h"
 
 namespace kelmor::app {

@@ -16,11 +16,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/program.h"
 #include "app/startup.h"
+#include "core/program.h"
+#include "hosts/replay/script_host.h"
+#include "hosts/shared/script.h"
 #include "platform/host.h"
-#include "platform/replay/script.h"
-#include "platform/script/script_host.h"
 #include "storage/file_store.h"
 #include "storage/picture_file.h"
 
@@ -102,13 +102,13 @@ class Session {
     for (const std::string& name : options.directories) {
       fs::create_directory(name);
     }
-    auto parsed = platform::replay::ParseScript(script);
-    if (auto* error = std::get_if<platform::replay::ParseError>(&parsed)) {
+    auto parsed = shared::ParseScript(script);
+    if (auto* error = std::get_if<shared::ParseError>(&parsed)) {
       ADD_FAILURE() << "script line " << error->line << ": " << error->message;
       return;
     }
-    host_ = std::make_unique<platform::script::ScriptHost>(
-        std::get<std::vector<platform::replay::Event>>(std::move(parsed)));
+    host_ = std::make_unique<replay::ScriptHost>(
+        std::get<std::vector<shared::Event>>(std::move(parsed)));
     program_ = options.files
                    ? std::make_unique<Program>(*host_, *options.files,
                                                std::vector<fs::path>{})
@@ -129,7 +129,7 @@ class Session {
   }
 
   Program& program() { return *program_; }
-  platform::script::ScriptHost& host() { return *host_; }
+  replay::ScriptHost& host() { return *host_; }
   // True when the program itself ended (the quit cell or the error trap).
   bool quit() const { return quit_; }
   int status() const { return status_; }
@@ -148,7 +148,7 @@ class Session {
   static inline int counter_ = 0;
   fs::path dir_;
   fs::path old_dir_;
-  std::unique_ptr<platform::script::ScriptHost> host_;
+  std::unique_ptr<replay::ScriptHost> host_;
   std::unique_ptr<Program> program_;
   int status_ = -1;
   bool quit_ = false;

@@ -16,37 +16,41 @@ std::vector<std::string> ran;
 
 // Records itself, then lets a millisecond of pointer readings pass so that
 // the script can move the pointer on.
-template <char kName, Ending kEnding>
-Ending Recorder(Program& program) {
+template <char kName, core::Ending kEnding>
+core::Ending Recorder(Program& program) {
   ran.push_back(std::string(1, kName));
   for (int i = 0; i < 100; ++i) program.ReadColumn();
   return kEnding;
 }
 
 constexpr ToolboxCells kCells = {
-    {Recorder<'a', Ending::kReturnToPass>, Recorder<'b', Ending::kReturnToPass>,
-     Recorder<'c', Ending::kRestartLoop>, Recorder<'d', Ending::kReturnToPass>,
-     Recorder<'e', Ending::kReturnToPass>,
-     Recorder<'f', Ending::kReturnToPass>},
-    {Recorder<'A', Ending::kReturnToPass>, Recorder<'B', Ending::kReturnToPass>,
-     Recorder<'C', Ending::kReturnToPass>, Recorder<'D', Ending::kReturnToPass>,
-     Recorder<'E', Ending::kReturnToPass>,
-     Recorder<'F', Ending::kReturnToPass>},
+    {Recorder<'a', core::Ending::kReturnToPass>,
+     Recorder<'b', core::Ending::kReturnToPass>,
+     Recorder<'c', core::Ending::kRestartLoop>,
+     Recorder<'d', core::Ending::kReturnToPass>,
+     Recorder<'e', core::Ending::kReturnToPass>,
+     Recorder<'f', core::Ending::kReturnToPass>},
+    {Recorder<'A', core::Ending::kReturnToPass>,
+     Recorder<'B', core::Ending::kReturnToPass>,
+     Recorder<'C', core::Ending::kReturnToPass>,
+     Recorder<'D', core::Ending::kReturnToPass>,
+     Recorder<'E', core::Ending::kReturnToPass>,
+     Recorder<'F', core::Ending::kReturnToPass>},
 };
 
 struct Walk {
   std::string ran;
-  Ending ending;
+  core::Ending ending;
 };
 
 Walk WalkOn(const std::string& script) {
-  auto events = std::get<std::vector<platform::replay::Event>>(
-      platform::replay::ParseScript(script));
-  platform::script::ScriptHost host(std::move(events));
+  auto events =
+      std::get<std::vector<shared::Event>>(shared::ParseScript(script));
+  replay::ScriptHost host(std::move(events));
   Program program(host, {});
   host.Attach(program);
   ran.clear();
-  Ending ending = WalkToolbox(program, kCells);
+  core::Ending ending = WalkToolbox(program, kCells);
   std::string names;
   for (const std::string& name : ran) names += name;
   return {names, ending};
@@ -89,7 +93,7 @@ TEST(ToolboxWalk, AnOperationThatReturnsLetsALaterCellStart) {
   // b runs, the pointer moves down to e meanwhile: e starts in the same walk.
   Walk down = WalkOn("0 mouse 10 30\n0 press left\n0.5 mouse 10 80\n");
   EXPECT_EQ(down.ran, "be");
-  EXPECT_EQ(down.ending, Ending::kReturnToPass);
+  EXPECT_EQ(down.ending, core::Ending::kReturnToPass);
   // From the left column over to the right column's lower row.
   Walk across = WalkOn("0 mouse 10 100\n0 press left\n0.5 mouse 50 100\n");
   EXPECT_EQ(across.ran, "fF");
@@ -98,7 +102,7 @@ TEST(ToolboxWalk, AnOperationThatReturnsLetsALaterCellStart) {
 TEST(ToolboxWalk, AnOperationThatRestartsEndsTheWalk) {
   Walk walk = WalkOn("0 mouse 10 40\n0 press left\n0.5 mouse 50 80\n");
   EXPECT_EQ(walk.ran, "c");
-  EXPECT_EQ(walk.ending, Ending::kRestartLoop);
+  EXPECT_EQ(walk.ending, core::Ending::kRestartLoop);
 }
 
 }  // namespace

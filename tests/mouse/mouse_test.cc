@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "platform/display.h"
 #include "tests/app/session.h"
 
@@ -41,7 +41,7 @@ class PointerHost : public platform::Host {
 // The program's mouse over that pointer.
 struct Rig {
   PointerHost host;
-  app::Program program{host, {}};
+  core::Program program{host, {}};
   platform::Display& display = program.display;
   platform::Screen& screen = display.screen();
   Driver& driver = program.driver;

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "platform/failure.h"
 #include "platform/still_host.h"
 #include "storage/pictures.h"
@@ -118,7 +118,7 @@ struct PicturesRig {
 
   StillHost host;
   FaultFileStore files;
-  app::Program program;
+  core::Program program;
   platform::Display& display = program.display;
   platform::Screen& screen = display.screen();
   mouse::Driver& driver = program.driver;

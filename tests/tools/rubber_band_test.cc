@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/program.h"
+#include "core/program.h"
 #include "platform/palette.h"
 #include "platform/still_host.h"
 #include "tests/app/script_builder.h"
@@ -37,7 +37,7 @@ TEST(AwaitStart, TheButtonIsTestedBeforeTheLeftEdge) {
   for (Case c : {Case{1, true, 5}, {0, false, 7}, {3, false, 7}}) {
     // Column 40, left of the canvas.
     platform::StillHost host({80, 60, c.buttons});
-    app::Program program(host, {});
+    core::Program program(host, {});
     program.display.SetGraphicsScreen();
     EXPECT_EQ(AwaitStart(program, "Line", true), c.starts) << c.buttons;
     EXPECT_EQ(host.readings(), c.readings) << c.buttons;

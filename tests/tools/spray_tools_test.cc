@@ -7,9 +7,9 @@
 #include <set>
 #include <utility>
 
-#include "app/program.h"
-#include "platform/replay/script.h"
-#include "platform/script/script_host.h"
+#include "core/program.h"
+#include "hosts/replay/script_host.h"
+#include "hosts/shared/script.h"
 #include "tests/app/script_builder.h"
 #include "tests/app/session_checks.h"
 #include "tools/fill_tool.h"
@@ -163,25 +163,24 @@ TEST(SprayTools, NoToolOfTheirKindTouchesTheUndoPicture) {
 TEST(SprayTools, HowEachToolHandsControlBack) {
   struct Case {
     const char* name;
-    app::ToolOperation tool;
+    core::ToolOperation tool;
     const char* script;
-    app::Ending ending;
+    core::Ending ending;
   };
   for (const Case& c : {
            Case{"airbrush", AirbrushTool, "0 mouse 300 60\n0.5 mouse 20 60\n",
-                app::Ending::kReturnToPass},
+                core::Ending::kReturnToPass},
            Case{"eraser", EraserTool, "0 mouse 300 60\n0.5 mouse 300 140\n",
-                app::Ending::kRestartLoop},
+                core::Ending::kRestartLoop},
            Case{"fill", FillTool,
                 "0 press right\n0.5 release right\n0.5 mouse 300 60\n"
                 "0.5 press left\n",
-                app::Ending::kRestartLoop},
+                core::Ending::kRestartLoop},
        }) {
     SCOPED_TRACE(c.name);
-    platform::script::ScriptHost host(
-        std::get<std::vector<platform::replay::Event>>(
-            platform::replay::ParseScript(c.script)));
-    app::Program program(host, {});
+    replay::ScriptHost host(
+        std::get<std::vector<shared::Event>>(shared::ParseScript(c.script)));
+    core::Program program(host, {});
     host.Attach(program);
     program.display.SetGraphicsScreen();
     EXPECT_EQ(c.tool(program), c.ending);

@@ -1,9 +1,9 @@
 // Browser key names as the keyboard poll's codes.
-#include "platform/web/dom_keys.h"
+#include "hosts/web/dom_keys.h"
 
 #include <gtest/gtest.h>
 
-namespace kelmor::platform::web {
+namespace kelmor::web {
 namespace {
 
 using namespace std::string_literals;
@@ -53,4 +53,4 @@ TEST(DomKeys, AltEnterIsFullscreen) {
 }
 
 }  // namespace
-}  // namespace kelmor::platform::web
+}  // namespace kelmor::web

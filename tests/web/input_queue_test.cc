@@ -1,9 +1,9 @@
 // The page's pointer events reach the program one at a time.
-#include "platform/web/input_queue.h"
+#include "hosts/web/input_queue.h"
 
 #include <gtest/gtest.h>
 
-namespace kelmor::platform::web {
+namespace kelmor::web {
 namespace {
 
 TEST(InputQueue, EachEventIsSeenByItsShareOfRequests) {
@@ -46,4 +46,4 @@ TEST(InputQueue, NothingGoesOutWhileThePointerHoldsAnEventBack) {
 }
 
 }  // namespace
-}  // namespace kelmor::platform::web
+}  // namespace kelmor::web

@@ -1,6 +1,6 @@
 // PNG uploads: the chunks read, the copy the browser decodes, and the
 // picture made of its pixels.
-#include "platform/web/png_upload.h"
+#include "hosts/web/png_upload.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "convert/refusal.h"
 #include "platform/png_encoder.h"
 
-namespace kelmor::platform::web {
+namespace kelmor::web {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -38,7 +38,8 @@ Bytes Header(int width, int height, int depth, int colour_type) {
 
 Bytes File(const std::vector<Part>& parts) {
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  for (const Part& part : parts) AppendPngChunk(out, part.type, part.data);
+  for (const Part& part : parts)
+    platform::AppendPngChunk(out, part.type, part.data);
   return out;
 }
 
@@ -80,8 +81,8 @@ TEST(PngUpload, ReadsSizePaletteAndTransparency) {
   EXPECT_EQ(layout.width, 3);
   EXPECT_EQ(layout.height, 2);
   EXPECT_TRUE(layout.indexed());
-  EXPECT_EQ(layout.palette,
-            (std::vector<Rgb>{{10, 20, 30}, {40, 50, 60}, {70, 80, 90}}));
+  EXPECT_EQ(layout.palette, (std::vector<platform::Rgb>{
+                                {10, 20, 30}, {40, 50, 60}, {70, 80, 90}}));
   EXPECT_EQ(layout.palette_alpha, (Bytes{0, 128}));
 }
 
@@ -125,7 +126,8 @@ TEST(PngUpload, PaletteImagesDecodeToTheirIndices) {
   const Bytes decodable = ForBrowserDecode(file, ReadPngLayout(file));
   EXPECT_EQ(Types(decodable), "IHDR PLTE IDAT IEND ");
   const PngLayout greys = ReadPngLayout(decodable);
-  EXPECT_EQ(greys.palette, (std::vector<Rgb>{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}));
+  EXPECT_EQ(greys.palette,
+            (std::vector<platform::Rgb>{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}));
   EXPECT_TRUE(greys.palette_alpha.empty());
 }
 
@@ -145,7 +147,8 @@ TEST(PngUpload, TrueColourKeepsItsTransparency) {
 int DuplicateIndex() {
   for (int i = 1; i < 256; ++i) {
     for (int j = 0; j < i; ++j) {
-      if (DefaultPalette()[i] == DefaultPalette()[j]) return i;
+      if (platform::DefaultPalette()[i] == platform::DefaultPalette()[j])
+        return i;
     }
   }
   return -1;
@@ -158,7 +161,8 @@ TEST(PngUpload, DisplayPaletteKeepsIndicesOthersMapToNearest) {
   layout.width = 4;
   layout.height = 1;
   layout.colour_type = 3;
-  layout.palette.assign(DefaultPalette().begin(), DefaultPalette().end());
+  layout.palette.assign(platform::DefaultPalette().begin(),
+                        platform::DefaultPalette().end());
   layout.palette_alpha = {0xFF, 0xFF, 0};  // entry 2 transparent
   const Bytes indices = {std::uint8_t(twin), 2, 7, 255};
   Bytes rgba;
@@ -168,9 +172,9 @@ TEST(PngUpload, DisplayPaletteKeepsIndicesOthersMapToNearest) {
             (Bytes{std::uint8_t(twin), 0, 7, 255}));
 
   layout.colour_type = 6;  // the same colours as RGBA
-  const Rgb twin_colour = DefaultPalette()[twin];
-  const Rgb seven = DefaultPalette()[7];
-  const Rgb off{std::uint8_t(seven.r ^ 1), seven.g, seven.b};
+  const platform::Rgb twin_colour = platform::DefaultPalette()[twin];
+  const platform::Rgb seven = platform::DefaultPalette()[7];
+  const platform::Rgb off{std::uint8_t(seven.r ^ 1), seven.g, seven.b};
   const Bytes true_colour = {twin_colour.r,
                              twin_colour.g,
                              twin_colour.b,
@@ -196,4 +200,4 @@ TEST(PngUpload, DisplayPaletteKeepsIndicesOthersMapToNearest) {
 }
 
 }  // namespace
-}  // namespace kelmor::platform::web
+}  // namespace kelmor::web

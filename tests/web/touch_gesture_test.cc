@@ -1,12 +1,12 @@
 // Touches as the pointer the program sees.
-#include "platform/web/touch_gesture.h"
+#include "hosts/web/touch_gesture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace kelmor::platform::web {
+namespace kelmor::web {
 namespace {
 
 // The gesture's output as lines: "move X Y", "down B", "up B", "tap B".
@@ -88,4 +88,4 @@ TEST_F(TouchGestureTest, TheToggleMakesFingersTheRightButton) {
 }
 
 }  // namespace
-}  // namespace kelmor::platform::web
+}  // namespace kelmor::web

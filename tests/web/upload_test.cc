@@ -1,11 +1,11 @@
 // Names and contents of uploaded pictures.
-#include "platform/web/upload.h"
+#include "hosts/web/upload.h"
 
 #include <gtest/gtest.h>
 
 #include "storage/picture_file.h"
 
-namespace kelmor::platform::web {
+namespace kelmor::web {
 namespace {
 
 TEST(Upload, NamesTheProgramAccepts) {
@@ -51,4 +51,4 @@ TEST(Upload, OnlyWholePictureFiles) {
 }
 
 }  // namespace
-}  // namespace kelmor::platform::web
+}  // namespace kelmor::web

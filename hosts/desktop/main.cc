@@ -1,0 +1,97 @@
+// Program entry: the command line, the host, and the run.
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "app/options.h"
+#include "app/startup.h"
+#include "hosts/replay/script_host.h"
+#ifdef KELMOR_HAVE_DESKTOP
+#include "hosts/desktop/desktop_host.h"
+#endif
+
+namespace kelmor::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the shipped pictures are looked for after the current directory:
+// beside the executable (the build tree), then share/kelmor of the
+// installation.
+std::vector<fs::path> DataDirectories() {
+  std::error_code error;
+  fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  fs::path dir = exe.parent_path();
+  return {dir, dir.parent_path() / "share" / "kelmor"};
+}
+
+int Replay(const std::string& path) {
+  using replay::ScriptHost;
+  auto loaded = ScriptHost::FromFile(path);
+  if (auto* refused = std::get_if<shared::ParseError>(&loaded)) {
+    std::cerr << "kelmor: " << shared::DescribeParseError(path, *refused)
+              << "\n";
+    return 2;
+  }
+  try {
+    return app::RunProgram(std::get<ScriptHost>(loaded), DataDirectories());
+  } catch (const replay::ScriptOutputError& error) {
+    std::cerr << "kelmor: " << path << ": " << error.what() << "\n";
+    return 1;
+  }
+}
+
+int Desktop(const app::Options& options) {
+#ifdef KELMOR_HAVE_DESKTOP
+  desktop::DesktopOptions desktop;
+  desktop.square_pixels = options.square_pixels;
+  desktop.fullscreen = options.fullscreen;
+  desktop.scale = options.scale.value_or(0);
+  if (options.record) desktop.record = *options.record;
+  std::unique_ptr<platform::Host> host;
+  try {
+    host = desktop::MakeDesktopHost(desktop);
+  } catch (const std::exception& error) {
+    std::cerr << "kelmor: " << error.what() << "\n";
+    return 1;
+  }
+  return app::RunProgram(*host, DataDirectories());
+#else
+  (void)options;
+  std::cerr << "kelmor: this build has no desktop window; --replay SCRIPT "
+               "needs no display\n";
+  return 1;
+#endif
+}
+
+}  // namespace
+}  // namespace kelmor::desktop
+
+int main(int argc, char** argv) {
+  // A file-size limit met while a picture is written must come back as a
+  // failed write (disk full, which the program survives), not end the run.
+  std::signal(SIGXFSZ, SIG_IGN);
+  kelmor::app::Options options = kelmor::app::ParseOptions(argc, argv);
+  switch (options.action) {
+    case kelmor::app::Options::Action::kHelp:
+      std::cout << kelmor::app::HelpText();
+      return 0;
+    case kelmor::app::Options::Action::kVersion:
+      std::cout << "kelmor " KELMOR_VERSION "\n";
+      return 0;
+    case kelmor::app::Options::Action::kUsageError:
+      std::cerr << "kelmor: " << options.error << "\n"
+                << kelmor::app::UsageLine() << "\n";
+      return 2;
+    case kelmor::app::Options::Action::kRun:
+      break;
+  }
+  if (options.replay) return kelmor::desktop::Replay(*options.replay);
+  return kelmor::desktop::Desktop(options);
+}

@@ -1,0 +1,81 @@
+// Puts frames in the window: the screen's pixels with the arrow over them,
+// enlarged with sharp pixel edges, scaled smoothly to the picture's place and
+// letterboxed in black. Without a GPU renderer the enlargement is done on
+// the CPU straight into the window's surface, again only where the screen or
+// the arrow changed, and only those rectangles are pushed to the display; a
+// GPU renderer does it on the GPU.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "hosts/shared/frame.h"
+#include "platform/screen.h"
+#include "platform/view/enlarger.h"
+#include "platform/view/view_mapping.h"
+
+namespace kelmor::desktop {
+
+class Presenter {
+ public:
+  // `renderer` null: frames go to the window's surface.
+  Presenter(SDL_Window* window, SDL_Renderer* renderer, bool four_by_three);
+
+  // Shows the screen now, with the arrow at `cursor` unless there is none.
+  void Show(const platform::Screen& screen,
+            std::optional<shared::CursorSpot> cursor);
+  // True when the window does not show this screen and cursor.
+  bool Outstanding(const platform::Screen& screen,
+                   std::optional<shared::CursorSpot> cursor) const;
+  // The window must be drawn again (resized, uncovered).
+  void Invalidate() { stale_ = true; }
+  // The screen as last shown.
+  const platform::Screen& shown() const { return shown_; }
+
+ private:
+  struct TextureDeleter {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  };
+  using Texture = std::unique_ptr<SDL_Texture, TextureDeleter>;
+  // A texture kept while its size fits.
+  struct SizedTexture {
+    Texture texture;
+    int width = 0;
+    int height = 0;
+  };
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+
+  // The rows [first, last) of `screen` that differ from what was shown.
+  std::pair<int, int> ChangedRows(const platform::Screen& screen) const;
+  void ShowOnSurface(std::pair<int, int> rows, bool whole,
+                     std::optional<shared::CursorSpot> was,
+                     std::optional<shared::CursorSpot> cursor);
+  void PushParts(SDL_Surface* surface, const platform::view::ViewRect& view,
+                 const std::vector<platform::view::ViewRect>& parts,
+                 bool whole);
+  void ShowOnGpu(std::optional<shared::CursorSpot> cursor);
+  SDL_Texture* EnlargeOnGpu(const platform::view::ViewRect& view,
+                            std::optional<shared::CursorSpot> cursor);
+  SDL_Texture* Sized(SizedTexture& kept, int width, int height, int access,
+                     SDL_ScaleMode scale_mode);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  bool four_by_three_;
+  SizedTexture source_;                 // the screen's own pixels (GPU)
+  SizedTexture enlarged_;               // whole-factor enlargement (GPU)
+  std::vector<std::uint32_t> frame_;    // the screen with the arrow (CPU)
+  std::vector<std::uint32_t> picture_;  // the view, when the surface is not
+                                        // 32-bit RGB (CPU)
+  std::optional<platform::view::Enlarger> enlarger_;
+  platform::Screen shown_;
+  std::optional<shared::CursorSpot> shown_cursor_;
+  bool stale_ = true;
+};
+
+}  // namespace kelmor::desktop

@@ -1,0 +1,168 @@
+// Replaying an input script as the program's host.
+#include "hosts/replay/script_host.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "hosts/replay/output_file.h"
+#include "hosts/shared/clock.h"
+#include "hosts/shared/quoting.h"
+#include "platform/cp437.h"
+#include "platform/palette.h"
+#include "platform/png_writer.h"
+
+namespace kelmor::replay {
+
+namespace {
+
+void WriteTextFile(const std::string& name, const std::string& text) {
+  OutputFile(name).WriteAndClose(text);
+}
+
+bool IsOutput(const Event& event) {
+  return std::holds_alternative<shared::Snap>(event.action) ||
+         std::holds_alternative<shared::TextDump>(event.action);
+}
+
+}  // namespace
+
+ScriptHost::ScriptHost(std::vector<Event> events)
+    : events_(std::move(events)),
+      run_out_((events_.empty() ? 0 : events_.back().time) + kRunOut) {}
+
+std::variant<ScriptHost, ParseError> ScriptHost::FromFile(
+    const std::filesystem::path& path) {
+  shared::ParseResult result = shared::LoadScript(path);
+  if (auto* error = std::get_if<ParseError>(&result)) return std::move(*error);
+  auto& events = std::get<std::vector<Event>>(result);
+  if (std::optional<ParseError> refused = CheckOutputs(events)) {
+    return std::move(*refused);
+  }
+  return ScriptHost(std::move(events));
+}
+
+void ScriptHost::Attach(const platform::FrameSource& source) {
+  source_ = &source;
+}
+
+platform::PointerState ScriptHost::ReadPointer() {
+  Request(false);
+  ++clock_;
+  return pointer_;
+}
+
+std::string ScriptHost::PollKey() {
+  Request(true);
+  ++clock_;
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+double ScriptHost::Now() { return static_cast<double>(clock_) / kTicksPerMs; }
+
+void ScriptHost::Wait(double ms) { clock_ += shared::WaitTicks(ms); }
+
+void ScriptHost::Request(bool key_poll) {
+  if (over_) throw platform::QuitRequested{};
+  while (next_ < events_.size() && events_[next_].time <= clock_) {
+    if (IsOutput(events_[next_]) && !FrameReady(events_[next_], key_poll)) {
+      break;
+    }
+    Apply(events_[next_++]);
+  }
+  if (next_ == events_.size() && clock_ >= run_out_) {
+    over_ = true;
+    throw platform::QuitRequested{};
+  }
+}
+
+// A key wait shows the screen as it stands: the program waits for a key only
+// once its picture is drawn. So does a frame that stays unfinished for as
+// long as a run goes on after its last event, so that nothing waits forever.
+bool ScriptHost::FrameReady(const Event& output, bool key_poll) const {
+  return key_poll || !source_ || source_->frame_complete() ||
+         clock_ >= output.time + kRunOut;
+}
+
+void ScriptHost::Apply(const Event& event) {
+  const shared::Action& action = event.action;
+  if (auto* mouse = std::get_if<shared::Mouse>(&action)) {
+    pointer_.x = mouse->x;
+    pointer_.y = mouse->y;
+  } else if (auto* press = std::get_if<shared::Press>(&action)) {
+    pointer_.buttons |= press->buttons;
+  } else if (auto* release = std::get_if<shared::Release>(&action)) {
+    pointer_.buttons &= ~release->buttons;
+  } else if (auto* keys = std::get_if<shared::Keys>(&action)) {
+    keys_.insert(keys_.end(), keys->codes.begin(), keys->codes.end());
+  } else if (std::holds_alternative<shared::End>(action)) {
+    over_ = true;
+    throw platform::QuitRequested{};
+  } else {
+    const platform::Screen& screen = CurrentScreen(event);
+    const auto* snap = std::get_if<shared::Snap>(&action);
+    const std::string& file =
+        snap ? snap->file : std::get<shared::TextDump>(action).file;
+    try {
+      if (snap) {
+        WriteSnap(file, screen);
+      } else {
+        WriteTextFile(file, DumpText(screen));
+      }
+    } catch (const std::runtime_error& error) {
+      throw ScriptOutputError("line " + std::to_string(event.line) + ": " +
+                              error.what());
+    }
+  }
+}
+
+const platform::Screen& ScriptHost::CurrentScreen(const Event& event) const {
+  if (!source_) {
+    throw std::logic_error("line " + std::to_string(event.line) +
+                           ": no screen attached to the script host");
+  }
+  return source_->screen();
+}
+
+std::string DumpText(const platform::Screen& screen) {
+  std::string text;
+  const int columns = screen.columns();
+  for (int row = 0; row < platform::kTextRowCount; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const std::uint8_t code = screen.cells[row * columns + column];
+      text += code == 0 ? std::string(" ")
+                        : platform::EncodeUtf8(platform::Cp437ToUnicode(code));
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+void WriteSnap(const std::string& name, const platform::Screen& screen) {
+  OutputFile output(name);
+  std::FILE* file = fdopen(output.fd(), "wb");
+  if (!file) {
+    throw std::runtime_error("cannot write " + shared::Quoted(name) + ": " +
+                             std::strerror(errno));
+  }
+  output.Release();
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> owned(file);
+  WriteIndexedPng(file, screen.pixel_width(), platform::kScreenHeight,
+                  screen.pixels(), platform::DefaultPalette(),
+                  platform::FourByThreeAspect(screen.pixel_width()));
+  if (std::fclose(owned.release()) != 0) {
+    throw std::runtime_error("cannot write " + shared::Quoted(name) + ": " +
+                             std::strerror(errno));
+  }
+}
+
+}  // namespace kelmor::replay

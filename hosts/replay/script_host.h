@@ -1,0 +1,83 @@
+// The host behind `kelmor --replay`: pointer, keys and clock from an input
+// script, snapshots and text dumps of the screen written where it says.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "hosts/shared/script.h"
+#include "platform/host.h"
+#include "platform/screen.h"
+
+namespace kelmor::replay {
+
+using shared::Event;
+using shared::kTicksPerMs;
+using shared::ParseError;
+using shared::Ticks;
+
+// Thrown from a request when a `snap` or `text` file cannot be written; the
+// message names the script line and the file.
+class ScriptOutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The run ends this long after the last event when the script has no `end`.
+inline constexpr Ticks kRunOut = 1000 * kTicksPerMs;
+
+class ScriptHost : public platform::Host {
+ public:
+  explicit ScriptHost(std::vector<Event> events);
+
+  // The host for the script in `path`, or why the script is refused: a
+  // malformed line, or an output that may not be written (OutputProblem).
+  static std::variant<ScriptHost, ParseError> FromFile(
+      const std::filesystem::path& path);
+
+  void Attach(const platform::FrameSource& source) override;
+  // A request is answered at the clock's reading, after every event due by
+  // then has taken effect; the clock then moves on by 0.01 ms. A `snap` or
+  // `text` waits for the first request at which the frame is complete (a key
+  // poll, or 1,000 ms without a complete frame: the screen as it stands),
+  // and the events after it wait with it.
+  // Throws QuitRequested at `end` or once the run is over, and on every
+  // request after that.
+  platform::PointerState ReadPointer() override;
+  std::string PollKey() override;
+  double Now() override;
+  // Moves the clock on by `ms`, rounded to 0.01 ms (negative counts as 0).
+  void Wait(double ms) override;
+  void Present() override {}
+
+  Ticks clock() const { return clock_; }
+
+ private:
+  void Request(bool key_poll);
+  bool FrameReady(const Event& output, bool key_poll) const;
+  void Apply(const Event& event);
+  const platform::Screen& CurrentScreen(const Event& event) const;
+
+  std::vector<Event> events_;
+  std::size_t next_ = 0;
+  Ticks clock_ = 0;
+  Ticks run_out_ = 0;
+  bool over_ = false;
+  platform::PointerState pointer_;
+  std::deque<std::string> keys_;
+  const platform::FrameSource* source_ = nullptr;
+};
+
+// The characters last written to each cell of the current grid: one line per
+// row (40 or 80 columns), a space for a cell never written, UTF-8.
+std::string DumpText(const platform::Screen& screen);
+
+// Writes the screen's pixels as an indexed PNG with the display palette to
+// the output file `name` (see OutputFile).
+void WriteSnap(const std::string& name, const platform::Screen& screen);
+
+}  // namespace kelmor::replay

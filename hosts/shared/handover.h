@@ -1,0 +1,54 @@
+// What the program sees of the window's input, and when: pointer changes and
+// keys are handed over only at a status request or key poll, on the
+// program's own clock as the replay host counts it (0.01 ms a request, plus
+// the program's waits), so that a recording of the hand-overs replays
+// request for request. Plain logic, no window system.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "hosts/shared/recorder.h"
+#include "hosts/shared/script.h"
+#include "platform/host.h"
+
+namespace kelmor::shared {
+
+class Handover {
+ public:
+  // Every hand-over is written to `recorder` when there is one.
+  Handover(platform::PointerState start, Recorder* recorder);
+
+  // A key has come from the window; the program sees it at the next request.
+  void QueueKey(std::string code) { incoming_.push_back(std::move(code)); }
+  // At a request, before it is answered: the pointer becomes `tracked` and
+  // the keys that have come join the program's queue. True when the program
+  // sees something new.
+  bool HandOver(const platform::PointerState& tracked);
+  // A `snap` of the screen as it stands at this request.
+  void Snap(std::string_view file);
+  // Ends the request: the clock moves on by 0.01 ms.
+  void Answered() { ++clock_; }
+  // The program waits `ms` milliseconds (rounded to 0.01 ms; negative counts
+  // as 0).
+  void Waited(double ms);
+  // The session ends at this request.
+  void End();
+
+  const platform::PointerState& pointer() const { return pointer_; }
+  // The next key of the program's queue, or empty.
+  std::string TakeKey();
+  bool keys_waiting() const { return !keys_.empty(); }
+  shared::Ticks clock() const { return clock_; }
+
+ private:
+  platform::PointerState pointer_;
+  std::deque<std::string> incoming_;
+  std::deque<std::string> keys_;
+  Recorder* recorder_;
+  shared::Ticks clock_ = 0;
+};
+
+}  // namespace kelmor::shared

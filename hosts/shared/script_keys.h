@@ -1,0 +1,33 @@
+// The characters and key names of input scripts, as key codes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelmor::shared {
+
+// Decodes the UTF-8 character at the front of `text` and removes it; nullopt
+// (and `text` unchanged) for a malformed or overlong sequence.
+std::optional<char32_t> TakeUtf8(std::string_view& text);
+
+// The key code that a typed character gives: printable ASCII and space as
+// themselves, a tab as Tab, any other character with a code page 437 code of
+// 128 or more as that code; nullopt otherwise (control characters and the
+// glyphs of the control codes, which would read as Enter, Backspace, ...).
+std::optional<std::string> KeyCodeForCharacter(char32_t character);
+
+// The key code for the NAME of `key`: a key name ("Enter", "F1", ...), a
+// printable ASCII character, or one UTF-8 character with a code of 128 or
+// more.
+std::optional<std::string> KeyCodeForScriptName(std::string_view name);
+
+// The NAME under which `key` gives `code`, the inverse of
+// KeyCodeForScriptName (codes of 128 or more as their UTF-8 character), for
+// writing recordings; nullopt for a code that no script can give.
+std::optional<std::string> ScriptNameForKeyCode(std::string_view code);
+
+// "'x'" for a printable character, "U+0007" otherwise, for messages.
+std::string DescribeCharacter(char32_t character);
+
+}  // namespace kelmor::shared

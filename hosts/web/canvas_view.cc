@@ -1,0 +1,123 @@
+// The canvas.
+#include "hosts/web/canvas_view.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "hosts/web/page_calls.h"
+#include "platform/palette.h"
+
+namespace kelmor::web {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kStage = "#stage";
+
+// Each colour index as the canvas's bytes R, G, B, A read as one
+// little-endian word; the enlargement blends the channels alike.
+const std::array<std::uint32_t, 256>& RgbaPalette() {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> result{};
+    const std::array<platform::Rgb, 256>& palette = platform::DefaultPalette();
+    for (int i = 0; i < 256; ++i) {
+      result[i] =
+          0xFF000000u | palette[i].b << 16 | palette[i].g << 8 | palette[i].r;
+    }
+    return result;
+  }();
+  return table;
+}
+
+bool SamePixels(const platform::Screen& a, const platform::Screen& b) {
+  return a.mode == b.mode &&
+         std::memcmp(a.pixels(), b.pixels(),
+                     static_cast<std::size_t>(a.pixel_width()) *
+                         platform::kScreenHeight) == 0;
+}
+
+}  // namespace
+
+CanvasView::CanvasView(bool four_by_three) : four_by_three_(four_by_three) {
+  Resize();
+}
+
+void CanvasView::Resize() {
+  double css_width = 0;
+  double css_height = 0;
+  emscripten_get_element_css_size(kStage, &css_width, &css_height);
+  pixel_ratio_ = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+  picture_ = platform::view::FitPicture(
+      static_cast<int>(std::lround(css_width * pixel_ratio_)),
+      static_cast<int>(std::lround(css_height * pixel_ratio_)), four_by_three_);
+  emscripten_set_canvas_element_size(kCanvas, picture_.width, picture_.height);
+  emscripten_set_element_css_size(kCanvas, picture_.width / pixel_ratio_,
+                                  picture_.height / pixel_ratio_);
+  stale_ = true;
+}
+
+// The point in the canvas's device pixels.
+std::pair<double, double> CanvasView::Device(double client_x,
+                                             double client_y) const {
+  double left = 0;
+  double top = 0;
+  kelmor_canvas_origin(&left, &top);
+  return {(client_x - left) * pixel_ratio_, (client_y - top) * pixel_ratio_};
+}
+
+platform::view::DriverPoint CanvasView::ToDriver(double client_x,
+                                                 double client_y) const {
+  const auto [x, y] = Device(client_x, client_y);
+  const platform::view::ViewRect canvas{0, 0, picture_.width, picture_.height};
+  return platform::view::WindowToDriver(
+      static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), canvas);
+}
+
+bool CanvasView::Covers(double client_x, double client_y) const {
+  const auto [x, y] = Device(client_x, client_y);
+  return x >= 0 && y >= 0 && x < picture_.width && y < picture_.height;
+}
+
+bool CanvasView::Outstanding(const platform::Screen& screen,
+                             std::optional<shared::CursorSpot> cursor) const {
+  return stale_ || cursor != shown_cursor_ || !SamePixels(screen, shown_);
+}
+
+void CanvasView::Show(const platform::Screen& screen,
+                      std::optional<shared::CursorSpot> cursor) {
+  const int width = screen.pixel_width();
+  frame_.resize(static_cast<std::size_t>(width) * platform::kScreenHeight);
+  const std::array<std::uint32_t, 256>& palette = RgbaPalette();
+  const std::uint8_t* in = screen.pixels();
+  for (std::size_t i = 0; i < frame_.size(); ++i) frame_[i] = palette[in[i]];
+  if (cursor) shared::DrawCursor(frame_.data(), width, width, *cursor);
+  if (!enlarger_ || !enlarger_->Fits(width, platform::kScreenHeight,
+                                     picture_.width, picture_.height)) {
+    enlarger_.emplace(width, platform::kScreenHeight, picture_.width,
+                      picture_.height);
+    enlarged_.resize(static_cast<std::size_t>(picture_.width) *
+                     picture_.height);
+  }
+  enlarger_->Enlarge(frame_.data(), width, enlarged_.data(), picture_.width);
+  kelmor_put_frame(enlarged_.data(), picture_.width, picture_.height);
+  shown_.mode = screen.mode;
+  if (screen.mode == platform::ScreenMode::kText) {
+    shown_.text = screen.text;
+  } else {
+    shown_.graphics = screen.graphics;
+  }
+  shown_cursor_ = cursor;
+  stale_ = false;
+}
+
+std::optional<shared::CursorSpot> CursorFor(
+    const platform::FrameSource& source,
+    const platform::PointerState& pointer) {
+  if (!source.cursor_shown()) return std::nullopt;
+  return shared::CursorSpotFor(pointer);
+}
+
+}  // namespace kelmor::web

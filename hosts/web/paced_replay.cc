@@ -1,0 +1,52 @@
+// Replay at the script's pace.
+#include "hosts/web/paced_replay.h"
+
+#include <algorithm>
+
+namespace kelmor::web {
+namespace {
+
+// The page waits for the script once it is this far ahead.
+constexpr double kAheadMs = 1;
+constexpr double kLongestSleep = 16;
+
+}  // namespace
+
+void PacedReplay::Attach(const platform::FrameSource& source) {
+  script_.Attach(source);
+  pacer_.Attach(source);
+}
+
+platform::PointerState PacedReplay::ReadPointer() {
+  pointer_ = script_.ReadPointer();
+  Pace(false);
+  return pointer_;
+}
+
+std::string PacedReplay::PollKey() {
+  std::string key = script_.PollKey();
+  Pace(true);
+  return key;
+}
+
+void PacedReplay::Wait(double ms) {
+  script_.Wait(ms);
+  Pace(false);
+}
+
+void PacedReplay::Pace(bool key_poll) {
+  double ahead = script_.Now() - (PageClock() - start_);
+  if (ahead < kAheadMs) {
+    if (!pacer_.SliceOver()) return;
+    pacer_.ShowIfDue(key_poll, pointer_);
+    pacer_.YieldFrame();
+    return;
+  }
+  pacer_.ShowIfDue(key_poll, pointer_);
+  while (ahead >= kAheadMs) {
+    pacer_.Sleep(std::min(ahead, kLongestSleep));
+    ahead = script_.Now() - (PageClock() - start_);
+  }
+}
+
+}  // namespace kelmor::web

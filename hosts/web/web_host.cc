@@ -1,0 +1,312 @@
+// The web host: pointer, keys, clock and frames of a canvas in the page.
+#include "hosts/web/web_host.h"
+
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <optional>
+
+#include "hosts/shared/clock.h"
+#include "hosts/shared/pointer_tracker.h"
+#include "hosts/shared/recorder.h"
+#include "hosts/web/dom_keys.h"
+#include "hosts/web/input_queue.h"
+#include "hosts/web/pacer.h"
+#include "hosts/web/page_calls.h"
+#include "hosts/web/page_requests.h"
+#include "hosts/web/touch_gesture.h"
+#include "platform/view/view_mapping.h"
+
+namespace kelmor::web {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// After this long without input, with the canvas up to date, the host
+// sleeps until the next input event, at most kIdleSleep.
+constexpr double kIdleAfter = 200;
+constexpr double kIdleSleep = 1000;
+constexpr double kWaitSlice = 16;
+
+int ButtonBit(unsigned short button) {
+  switch (button) {
+    case 0:
+      return 1;
+    case 2:
+      return 2;
+    case 1:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+class WebHost final : public platform::Host {
+ public:
+  WebHost(CanvasView& view, const WebOptions& options);
+  ~WebHost() override;
+
+  void Attach(const platform::FrameSource& source) override {
+    source_ = &source;
+    pacer_.Attach(source);
+  }
+  platform::PointerState ReadPointer() override;
+  std::string PollKey() override;
+  double Now() override { return PageClock() - start_; }
+  void Wait(double ms) override;
+  void Present() override { pacer_.ShowNow(pointer_.state()); }
+
+ private:
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event,
+                         void* self);
+  static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event,
+                       void* self);
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event,
+                         void* self);
+  static EM_BOOL OnResize(int type, const EmscriptenUiEvent* event, void* self);
+  void Listen();
+  void Mouse(int type, const EmscriptenMouseEvent& event);
+  void Touch(int type, const EmscriptenTouchEvent& event);
+  void Input();
+  void PushKey(const std::string& code);
+  // The program's clock as the replay counts it.
+  shared::Ticks Stamp() const { return ticks_; }
+  void Service(bool key_poll);
+  void Update(double now);
+  bool Quiet(double now) const;
+
+  CanvasView& view_;
+  Pacer pacer_;
+  const platform::FrameSource* source_ = nullptr;
+  double start_;
+  shared::PointerTracker pointer_{
+      {platform::view::kDriverWidth / 2, platform::view::kDriverHeight / 2, 0}};
+  TouchGesture touch_;
+  InputQueue pending_;
+  int mouse_buttons_ = 0;  // the mouse's buttons pressed on the canvas
+  std::deque<std::string> keys_;
+  std::ofstream record_file_;
+  std::optional<shared::Recorder> recorder_;
+  PageRequests requests_;
+  shared::Ticks ticks_ = 0;  // the program's clock in 0.01 ms
+  double last_input_ = 0;
+};
+
+WebHost::WebHost(CanvasView& view, const WebOptions& options)
+    : view_(view),
+      pacer_(view),
+      start_(PageClock()),
+      touch_({[this](int x, int y) { pending_.Move(x, y); },
+              [this](int bit, bool down) { pending_.Button(bit, down); },
+              [this](int bit) {
+                if (source_ &&
+                    source_->screen().mode == platform::ScreenMode::kText) {
+                  PushKey(" ");
+                  return;
+                }
+                pending_.Button(bit, true);
+                pending_.Button(bit, false);
+              }}),
+      requests_(
+          options.uploads, options.working_directory,
+          [this](bool right) { touch_.set_finger_button(right ? 2 : 1); }),
+      last_input_(start_) {
+  if (!options.recording.empty()) {
+    record_file_.open(options.recording);
+    recorder_.emplace(record_file_);
+    recorder_->Pointer(0, platform::PointerState{-1, -1, 0}, pointer_.state());
+    pointer_.set_listener([this](double, const platform::PointerState& before,
+                                 const platform::PointerState& after) {
+      recorder_->Pointer(Stamp(), before, after);
+      record_file_.flush();
+    });
+  }
+  Listen();
+}
+
+WebHost::~WebHost() {
+  emscripten_html5_remove_all_event_listeners();
+  if (recorder_) recorder_->End(Stamp());
+}
+
+void WebHost::Listen() {
+  emscripten_set_mousedown_callback(kCanvas, this, true, OnMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this,
+                                    true, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true,
+                                  OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+                                  OnKey);
+  emscripten_set_touchstart_callback(kCanvas, this, true, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, this, true, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, this, true, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, this, true, OnTouch);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false,
+                                 OnResize);
+}
+
+platform::PointerState WebHost::ReadPointer() {
+  Service(false);
+  ++ticks_;
+  return pointer_.state();
+}
+
+std::string WebHost::PollKey() {
+  Service(true);
+  ++ticks_;
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void WebHost::Update(double now) {
+  touch_.Update(now);
+  const bool held = pointer_.holding();
+  if (held) pointer_.Update(now);
+  if (std::optional<QueuedInput> input = pending_.Next(now, held)) {
+    if (input->bit == 0) {
+      pointer_.Move(input->x, input->y, now);
+    } else {
+      pointer_.Button(input->bit, input->down, now);
+    }
+  }
+}
+
+bool WebHost::Quiet(double now) const {
+  return now - last_input_ >= kIdleAfter && pointer_.state().buttons == 0 &&
+         !pointer_.holding() && pending_.empty() && keys_.empty();
+}
+
+// Polls run freely within a slice; at its end a finished frame goes out and
+// the browser has its turn. With nothing happening the host sleeps until the
+// next input event or page request, waking now and then without either only
+// to sleep again.
+void WebHost::Service(bool key_poll) {
+  const double now = PageClock();
+  Update(now);
+  if (!pacer_.SliceOver()) return;
+  requests_.Serve(source_);
+  const bool shown = pacer_.ShowIfDue(key_poll, pointer_.state());
+  if (shown && Quiet(now)) {
+    const double before = last_input_;
+    do {
+      pacer_.YieldUntilInput(kIdleSleep);
+    } while (last_input_ == before && !requests_.Serve(source_));
+  } else {
+    pacer_.YieldFrame();
+  }
+}
+
+void WebHost::Wait(double ms) {
+  if (!(ms > 0)) return;
+  ticks_ += shared::WaitTicks(ms);
+  const double end = PageClock() + ms;
+  for (double now = PageClock(); now < end; now = PageClock()) {
+    pacer_.ShowIfDue(false, pointer_.state());
+    pacer_.Sleep(std::min(end - now, kWaitSlice));
+  }
+}
+
+void WebHost::Input() {
+  last_input_ = PageClock();
+  kelmor_wake();
+}
+
+void WebHost::PushKey(const std::string& code) {
+  Input();
+  keys_.push_back(code);
+  if (recorder_) {
+    recorder_->Key(Stamp(), code);
+    record_file_.flush();
+  }
+}
+
+void WebHost::Mouse(int type, const EmscriptenMouseEvent& event) {
+  // Presses start on the canvas; a drag from there goes on past its edges.
+  const int bit = ButtonBit(event.button);
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP && !(mouse_buttons_ & bit)) return;
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && mouse_buttons_ == 0 &&
+      !view_.Covers(event.clientX, event.clientY)) {
+    return;
+  }
+  Input();
+  const platform::view::DriverPoint point =
+      view_.ToDriver(event.clientX, event.clientY);
+  pending_.Move(point.x, point.y);
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE || bit == 0) return;
+  const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  mouse_buttons_ = down ? mouse_buttons_ | bit : mouse_buttons_ & ~bit;
+  pending_.Button(bit, down);
+}
+
+void WebHost::Touch(int type, const EmscriptenTouchEvent& event) {
+  Input();
+  const double now = PageClock();
+  for (int i = 0; i < event.numTouches; ++i) {
+    const EmscriptenTouchPoint& touch = event.touches[i];
+    if (!touch.isChanged) continue;
+    const platform::view::DriverPoint point =
+        view_.ToDriver(touch.clientX, touch.clientY);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        touch_.Down(touch.identifier, point.x, point.y, now);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        touch_.Move(touch.identifier, point.x, point.y, now);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHEND:
+        touch_.Up(touch.identifier, now);
+        break;
+      default:
+        touch_.Cancel(now);
+        return;
+    }
+  }
+}
+
+EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* event,
+                         void* self) {
+  static_cast<WebHost*>(self)->Mouse(type, *event);
+  return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+}
+
+EM_BOOL WebHost::OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
+  auto& host = *static_cast<WebHost*>(self);
+  const Modifiers modifiers{event->ctrlKey != 0, event->altKey != 0,
+                            event->metaKey != 0};
+  if (IsFullscreenKey(event->key, modifiers)) {
+    if (!event->repeat) kelmor_toggle_fullscreen();
+    return true;
+  }
+  if (std::optional<std::string> code =
+          KeyCodeForDomKey(event->key, modifiers)) {
+    host.PushKey(*code);
+    return true;
+  }
+  return false;
+}
+
+EM_BOOL WebHost::OnTouch(int type, const EmscriptenTouchEvent* event,
+                         void* self) {
+  static_cast<WebHost*>(self)->Touch(type, *event);
+  return true;
+}
+
+EM_BOOL WebHost::OnResize(int, const EmscriptenUiEvent*, void* self) {
+  auto& host = *static_cast<WebHost*>(self);
+  host.view_.Resize();
+  host.Input();
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Host> MakeWebHost(CanvasView& view,
+                                            const WebOptions& options) {
+  return std::make_unique<WebHost>(view, options);
+}
+
+}  // namespace kelmor::web

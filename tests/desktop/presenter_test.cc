@@ -1,0 +1,102 @@
+// Frames on a window's surface: what changed is enlarged again and pushed,
+// and the result is the picture a whole frame gives.
+#include "hosts/desktop/presenter.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+namespace kelmor::desktop {
+namespace {
+
+// A window of SDL's dummy video driver, whose surface is plain memory.
+class Surface {
+ public:
+  Surface(int width, int height) {
+    window_ = SDL_CreateWindow("test", 0, 0, width, height, 0);
+  }
+  ~Surface() {
+    if (window_) SDL_DestroyWindow(window_);
+  }
+  SDL_Window* window() const { return window_; }
+  std::vector<std::uint32_t> Pixels() const {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(surface->pixels) +
+          y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    return pixels;
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+};
+
+class PresenterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+};
+
+std::unique_ptr<platform::Screen> RandomScreen(std::mt19937& random,
+                                               platform::ScreenMode mode) {
+  auto screen = std::make_unique<platform::Screen>();
+  screen->mode = mode;
+  std::uint8_t* pixels = mode == platform::ScreenMode::kGraphics
+                             ? screen->graphics.data()
+                             : screen->text.data();
+  for (int i = 0; i < screen->pixel_width() * platform::kScreenHeight; ++i) {
+    pixels[i] = static_cast<std::uint8_t>(random());
+  }
+  return screen;
+}
+
+// The picture on the window after a series of frames that change a few rows
+// and move the arrow is the one a fresh presenter draws of the last frame.
+TEST_F(PresenterTest, ChangedPartsAddUpToTheWholeFrame) {
+  std::mt19937 random(7);
+  for (const platform::ScreenMode mode :
+       {platform::ScreenMode::kGraphics, platform::ScreenMode::kText}) {
+    Surface updated(1000, 700);
+    ASSERT_NE(updated.window(), nullptr) << SDL_GetError();
+    Presenter presenter(updated.window(), nullptr, true);
+    std::unique_ptr<platform::Screen> screen = RandomScreen(random, mode);
+    std::optional<shared::CursorSpot> cursor = shared::CursorSpot{100, 100};
+    presenter.Show(*screen, cursor);
+    for (int frame = 0; frame < 12; ++frame) {
+      const int row = static_cast<int>(random() % platform::kScreenHeight);
+      std::uint8_t* pixels = mode == platform::ScreenMode::kGraphics
+                                 ? screen->graphics.data()
+                                 : screen->text.data();
+      for (int x = 0; x < screen->pixel_width(); x += 3) {
+        pixels[row * screen->pixel_width() + x] ^= 0x55;
+      }
+      cursor = frame % 4 == 3
+                   ? std::nullopt
+                   : std::optional<shared::CursorSpot>(
+                         shared::CursorSpot{static_cast<int>(random() % 330),
+                                            static_cast<int>(random() % 205)});
+      EXPECT_TRUE(presenter.Outstanding(*screen, cursor));
+      presenter.Show(*screen, cursor);
+      EXPECT_FALSE(presenter.Outstanding(*screen, cursor));
+    }
+    Surface whole(1000, 700);
+    Presenter fresh(whole.window(), nullptr, true);
+    fresh.Show(*screen, cursor);
+    EXPECT_EQ(updated.Pixels(), whole.Pixels());
+  }
+}
+
+}  // namespace
+}  // namespace kelmor::desktop

@@ -1,0 +1,109 @@
+// Screenshot names and files.
+#include "hosts/desktop/screenshot.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace kelmor::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  ScreenshotTest()
+      : dir_(
+            fs::temp_directory_path() /
+            (std::string("kelmor-screenshot-") + std::to_string(::getpid()) +
+             "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::create_directories(dir_);
+  }
+  ~ScreenshotTest() override { fs::remove_all(dir_); }
+  void Touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
+
+  // Width, height and colour type from a PNG's header.
+  struct PngHeader {
+    int width, height, color_type;
+  };
+  PngHeader ReadHeader(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char bytes[26] = {};
+    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    auto word = [&](int at) {
+      return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
+             bytes[at + 3];
+    };
+    return {word(16), word(20), bytes[25]};
+  }
+
+  // The pHYs chunk's pixels per unit across and down, 0 0 without one.
+  std::pair<int, int> ReadAspect(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t at = bytes.find("pHYs");
+    if (at == std::string::npos || at + 12 > bytes.size()) return {0, 0};
+    auto word = [&](std::size_t from) {
+      int value = 0;
+      for (int i = 0; i < 4; ++i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[from + i]);
+      }
+      return value;
+    };
+    return {word(at + 4), word(at + 8)};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ScreenshotTest, NamesCountUpPastEitherFile) {
+  EXPECT_EQ(NextScreenshotFiles(dir_).indexed, dir_ / "kelmor-001.png");
+  EXPECT_EQ(NextScreenshotFiles(dir_).scaled, dir_ / "kelmor-001-scaled.png");
+  Touch("kelmor-001.png");
+  Touch("kelmor-002-scaled.png");
+  EXPECT_EQ(NextScreenshotFiles(dir_).indexed, dir_ / "kelmor-003.png");
+}
+
+TEST_F(ScreenshotTest, IndexedScreenAndScaledPicture) {
+  struct Case {
+    platform::ScreenMode mode;
+    bool four_by_three;
+    int width, scaled_height;
+    std::pair<int, int> aspect;  // the indexed picture's pixel shape
+  };
+  for (const Case& c :
+       {Case{platform::ScreenMode::kGraphics, true, 320, 960, {6, 5}},
+        Case{platform::ScreenMode::kText, true, 640, 960, {12, 5}},
+        Case{platform::ScreenMode::kGraphics, false, 320, 800, {0, 0}}}) {
+    auto screen = std::make_unique<platform::Screen>();
+    screen->mode = c.mode;
+    const ScreenshotFiles files = NextScreenshotFiles(dir_);
+    WriteScreenshots(*screen, c.four_by_three, files);
+    const PngHeader indexed = ReadHeader(files.indexed);
+    EXPECT_EQ(indexed.width, c.width);
+    EXPECT_EQ(indexed.height, 200);
+    EXPECT_EQ(indexed.color_type, 3);  // palette
+    EXPECT_EQ(ReadAspect(files.indexed), c.aspect);
+    EXPECT_EQ(ReadAspect(files.scaled), std::make_pair(0, 0));
+    const PngHeader scaled = ReadHeader(files.scaled);
+    EXPECT_EQ(scaled.width, 1280);
+    EXPECT_EQ(scaled.height, c.scaled_height);
+    EXPECT_EQ(scaled.color_type, 2);  // RGB
+  }
+}
+
+TEST_F(ScreenshotTest, UnwritableDirectoryThrows) {
+  auto screen = std::make_unique<platform::Screen>();
+  EXPECT_THROW(
+      WriteScreenshots(*screen, true, NextScreenshotFiles(dir_ / "missing")),
+      std::runtime_error);
+}
+
+}  // namespace
+}  // namespace kelmor::desktop

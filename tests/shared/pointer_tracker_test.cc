@@ -1,0 +1,81 @@
+// The pointer as the program sees it: short presses stretched, order kept.
+#include "hosts/shared/pointer_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelmor::shared {
+namespace {
+
+class PointerTrackerTest : public ::testing::Test {
+ protected:
+  PointerTrackerTest() {
+    tracker_.set_listener([this](double ms, const platform::PointerState&,
+                                 const platform::PointerState& after) {
+      seen_.push_back(std::to_string(static_cast<int>(ms)) + ": " +
+                      std::to_string(after.x) + "," + std::to_string(after.y) +
+                      " " + std::to_string(after.buttons));
+    });
+  }
+  PointerTracker tracker_{{320, 100, 0}};
+  std::vector<std::string> seen_;
+};
+
+TEST_F(PointerTrackerTest, MovesAndLongPressesShowAtOnce) {
+  tracker_.Move(10, 20, 5);
+  tracker_.Button(1, true, 6);
+  tracker_.Button(1, false, 100);
+  EXPECT_FALSE(tracker_.holding());
+  EXPECT_EQ(seen_, (std::vector<std::string>{"5: 10,20 0", "6: 10,20 1",
+                                             "100: 10,20 0"}));
+}
+
+TEST_F(PointerTrackerTest, AQuickClickStaysDownForTheShortestPress) {
+  tracker_.Button(1, true, 10);
+  tracker_.Button(1, false, 10);
+  EXPECT_EQ(tracker_.state().buttons, 1);
+  tracker_.Update(10 + shared::kShortestPress - 1);
+  EXPECT_EQ(tracker_.state().buttons, 1);
+  tracker_.Update(10 + shared::kShortestPress);
+  EXPECT_EQ(tracker_.state().buttons, 0);
+  EXPECT_FALSE(tracker_.holding());
+}
+
+// A pencil must not draw where the pointer went after the button came up.
+TEST_F(PointerTrackerTest, WhatFollowsAHeldReleaseWaitsBehindIt) {
+  tracker_.Move(100, 50, 0);
+  tracker_.Button(1, true, 0);
+  tracker_.Button(1, false, 1);
+  tracker_.Move(200, 60, 2);
+  EXPECT_EQ(tracker_.state().x, 100);
+  tracker_.Update(40);
+  EXPECT_EQ(tracker_.state().x, 100);  // the program sees the release first
+  tracker_.Update(69);
+  EXPECT_EQ(tracker_.state().x, 100);
+  tracker_.Update(70);
+  EXPECT_EQ(seen_, (std::vector<std::string>{"0: 100,50 0", "0: 100,50 1",
+                                             "40: 100,50 0", "70: 200,60 0"}));
+}
+
+TEST_F(PointerTrackerTest, TwoQuickClicksAreTwoPresses) {
+  tracker_.Button(1, true, 0);
+  tracker_.Button(1, false, 0);
+  tracker_.Button(1, true, 1);
+  tracker_.Button(1, false, 1);
+  for (double ms = 0; ms <= 100; ms += 1) tracker_.Update(ms);
+  EXPECT_EQ(seen_,
+            (std::vector<std::string>{"0: 320,100 1", "30: 320,100 0",
+                                      "60: 320,100 1", "90: 320,100 0"}));
+}
+
+TEST_F(PointerTrackerTest, ButtonsAreIndependentBits) {
+  tracker_.Button(4, true, 0);
+  tracker_.Button(2, true, 50);
+  tracker_.Button(4, false, 60);
+  EXPECT_EQ(tracker_.state().buttons, 2);
+}
+
+}  // namespace
+}  // namespace kelmor::shared
