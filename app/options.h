@@ -22,12 +22,15 @@ struct Options {
   bool square_pixels = false;         // --square-pixels
   bool fullscreen = false;            // --fullscreen
   std::optional<int> scale;           // --scale N, N >= 1
+  // PICTURE: a picture file shown on the canvas after the welcome key.
+  std::optional<std::string> picture;
 };
 
 // The options of the arguments after the program name. Each option may be
 // given once, as `--name VALUE` or `--name=VALUE`; --replay takes none of the
 // window's options (--record, --square-pixels, --fullscreen, --scale).
-// --help and --version win over anything after them.
+// --help (-h) and --version (-V) win over anything after them. One argument
+// that is no option names a picture; "--" ends the options.
 Options ParseOptions(std::span<const std::string_view> arguments);
 
 // Convenience over main's argc and argv (argv[0] is skipped).

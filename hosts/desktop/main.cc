@@ -1,8 +1,12 @@
 // Program entry: the command line, the host, and the run.
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -11,6 +15,8 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "hosts/replay/script_host.h"
+#include "hosts/shared/script_keys.h"
+#include "storage/file_names.h"
 #ifdef KELMOR_HAVE_DESKTOP
 #include "hosts/desktop/desktop_host.h"
 #endif
@@ -31,7 +37,20 @@ std::vector<fs::path> DataDirectories() {
   return {dir, dir.parent_path() / "share" / "kelmor"};
 }
 
-int Replay(const std::string& path) {
+// The picture of the command line: read from the path given, its name at the
+// load's prompt as the keys of its file name without ".bsv" would type it.
+std::optional<app::StartPicture> Picture(const app::Options& options) {
+  if (!options.picture) return std::nullopt;
+  std::string name = fs::path(*options.picture).filename().string();
+  if (name.size() > 4 &&
+      storage::UpperCaseName(name.substr(name.size() - 4)) == ".BSV") {
+    name.resize(name.size() - 4);
+  }
+  return app::StartPicture{*options.picture, shared::TypedText(name)};
+}
+
+int Replay(const std::string& path,
+           const std::optional<app::StartPicture>& picture) {
   using replay::ScriptHost;
   auto loaded = ScriptHost::FromFile(path);
   if (auto* refused = std::get_if<shared::ParseError>(&loaded)) {
@@ -40,7 +59,8 @@ int Replay(const std::string& path) {
     return 2;
   }
   try {
-    return app::RunProgram(std::get<ScriptHost>(loaded), DataDirectories());
+    return app::RunProgram(std::get<ScriptHost>(loaded), DataDirectories(),
+                           picture);
   } catch (const replay::ScriptOutputError& error) {
     std::cerr << "kelmor: " << path << ": " << error.what() << "\n";
     return 1;
@@ -61,13 +81,25 @@ int Desktop(const app::Options& options) {
     std::cerr << "kelmor: " << error.what() << "\n";
     return 1;
   }
-  return app::RunProgram(*host, DataDirectories());
+  return app::RunProgram(*host, DataDirectories(), Picture(options));
 #else
   (void)options;
   std::cerr << "kelmor: this build has no desktop window; --replay SCRIPT "
                "needs no display\n";
   return 1;
 #endif
+}
+
+// Prints `text` on standard output; 0, or 1 when it could not be written
+// (a full disk), said on standard error.
+int PrintOut(const std::string& text) {
+  errno = 0;
+  std::cout << text;
+  if (std::cout.flush() && std::fflush(stdout) == 0) return 0;
+  std::cerr << "kelmor: cannot write to standard output"
+            << (errno != 0 ? std::string(": ") + std::strerror(errno) : "")
+            << "\n";
+  return 1;
 }
 
 }  // namespace
@@ -80,11 +112,9 @@ int main(int argc, char** argv) {
   kelmor::app::Options options = kelmor::app::ParseOptions(argc, argv);
   switch (options.action) {
     case kelmor::app::Options::Action::kHelp:
-      std::cout << kelmor::app::HelpText();
-      return 0;
+      return kelmor::desktop::PrintOut(kelmor::app::HelpText());
     case kelmor::app::Options::Action::kVersion:
-      std::cout << "kelmor " KELMOR_VERSION "\n";
-      return 0;
+      return kelmor::desktop::PrintOut("kelmor " KELMOR_VERSION "\n");
     case kelmor::app::Options::Action::kUsageError:
       std::cerr << "kelmor: " << options.error << "\n"
                 << kelmor::app::UsageLine() << "\n";
@@ -92,6 +122,9 @@ int main(int argc, char** argv) {
     case kelmor::app::Options::Action::kRun:
       break;
   }
-  if (options.replay) return kelmor::desktop::Replay(*options.replay);
+  if (options.replay) {
+    return kelmor::desktop::Replay(*options.replay,
+                                   kelmor::desktop::Picture(options));
+  }
   return kelmor::desktop::Desktop(options);
 }

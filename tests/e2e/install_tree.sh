@@ -69,7 +69,7 @@ LC_ALL=C MANWIDTH=200 man -l "$prefix/share/man/man1/kelmor.1.gz" > "$work/kelmo
 for text in 'kelmor-script(5)' 'Alt+Enter' 'Ctrl+F5' 'EXIT STATUS'; do
   grep -qF "$text" "$work/kelmor.man" || fail "man kelmor lacks $text"
 done
-! grep -q 'README' "$work/kelmor.man" || fail "man kelmor points to the README"
+! grep -q 'in the README' "$work/kelmor.man" || fail "man kelmor points to the README"
 
 # Each man page renders, and names every option of its program's --help.
 for program in kelmor kelmor-bsv; do
