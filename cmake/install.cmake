@@ -43,14 +43,17 @@ if(TARGET kelmor-bsv)
   kelmor_man_page(kelmor-bsv "convert KELMOR picture files to and from PNG")
 endif()
 
-# The icon, drawn from the toolbox's art in the sizes of the icon theme.
+# The icon, drawn from the toolbox's art in the sizes of the icon theme, and
+# the same picture for the window (icon_argb.inc, compiled into the desktop
+# host).
 add_executable(kelmor_icongen ${CMAKE_SOURCE_DIR}/data/icongen.cc
   ${CMAKE_SOURCE_DIR}/data/icon.cc ${CMAKE_SOURCE_DIR}/data/art.cc)
 target_compile_options(kelmor_icongen PRIVATE ${KELMOR_WARNINGS})
 target_link_libraries(kelmor_icongen PRIVATE kelmor_program)
 set(KELMOR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(KELMOR_ICON_SIZES 16 24 32 48 64 128 256)
-set(KELMOR_ICONS)
+set(KELMOR_WINDOW_ICON_SIZE 32)
+set(KELMOR_ICONS ${KELMOR_ICON_DIR}/icon_argb.inc)
 foreach(size ${KELMOR_ICON_SIZES})
   list(APPEND KELMOR_ICONS ${KELMOR_ICON_DIR}/kelmor-${size}.png)
   install(FILES ${KELMOR_ICON_DIR}/kelmor-${size}.png
@@ -60,10 +63,18 @@ endforeach()
 add_custom_command(
   OUTPUT ${KELMOR_ICONS}
   COMMAND kelmor_icongen ${KELMOR_ART_DIR} ${KELMOR_ICON_DIR}
-          ${KELMOR_ICON_SIZES}
+          --argb ${KELMOR_WINDOW_ICON_SIZE} ${KELMOR_ICON_SIZES}
   DEPENDS kelmor_icongen ${KELMOR_ART_FILES}
   COMMENT "Drawing the icon from data/art"
   VERBATIM)
+if(TARGET kelmor_desktop)
+  target_sources(kelmor_desktop PRIVATE ${KELMOR_ICON_DIR}/icon_argb.inc)
+  set_source_files_properties(${KELMOR_ICON_DIR}/icon_argb.inc PROPERTIES
+    HEADER_FILE_ONLY ON)
+  target_include_directories(kelmor_desktop PRIVATE ${KELMOR_ICON_DIR})
+  target_compile_definitions(kelmor_desktop PRIVATE
+    KELMOR_WINDOW_ICON_SIZE=${KELMOR_WINDOW_ICON_SIZE})
+endif()
 
 # The documents: the licence as a Debian copyright file, the changelog, the
 # README and the manual (the manual also stays in share/kelmor).
