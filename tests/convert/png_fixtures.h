@@ -69,8 +69,11 @@ inline std::vector<std::uint8_t> RgbRow(
     const std::vector<platform::Rgb>& colours) {
   TestPng png_in;
   png_in.width = static_cast<int>(colours.size());
+  png_in.rows.reserve(colours.size() * 3);
   for (const platform::Rgb& c : colours) {
-    png_in.rows.insert(png_in.rows.end(), {c.r, c.g, c.b});
+    png_in.rows.push_back(c.r);
+    png_in.rows.push_back(c.g);
+    png_in.rows.push_back(c.b);
   }
   return EncodeTestPng(png_in);
 }
