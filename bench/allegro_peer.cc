@@ -41,12 +41,12 @@ void AllegroPeer::Clip(int left, int top, int right, int bottom) {
   set_clip_rect(AsBitmap(bitmap_), left, top, right, bottom);
 }
 
-void AllegroPeer::FloodFill(int x, int y, int colour) {
-  floodfill(AsBitmap(bitmap_), x, y, colour);
+void AllegroPeer::FloodFill(int x, int y, int color) {
+  floodfill(AsBitmap(bitmap_), x, y, color);
 }
 
-void AllegroPeer::Circle(int x, int y, int radius, int colour) {
-  circle(AsBitmap(bitmap_), x, y, radius, colour);
+void AllegroPeer::Circle(int x, int y, int radius, int color) {
+  circle(AsBitmap(bitmap_), x, y, radius, color);
 }
 
 }  // namespace kelmor::bench

@@ -18,8 +18,8 @@ class AllegroPeer {
   std::uint8_t At(int x, int y) const;
   void Clip(int left, int top, int right, int bottom);
   // Fills the area of the start pixel's colour.
-  void FloodFill(int x, int y, int colour);
-  void Circle(int x, int y, int radius, int colour);
+  void FloodFill(int x, int y, int color);
+  void Circle(int x, int y, int radius, int color);
 
  private:
   void* bitmap_;

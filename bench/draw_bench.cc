@@ -126,24 +126,24 @@ struct CanvasDisplay {
 void FloodFillEmptyCanvas(benchmark::State& state) {
   CanvasDisplay ours(Empty());
   Picture floor = Empty();
-  std::uint8_t ours_colour = 0;
-  std::uint8_t floor_colour = 0;
+  std::uint8_t ours_color = 0;
+  std::uint8_t floor_color = 0;
   Compare(
       state,
       [&] {
-        ours_colour ^= 2;
-        ours.display.FloodFill(100, 50, ours_colour, kBorder);
+        ours_color ^= 2;
+        ours.display.FloodFill(100, 50, ours_color, kBorder);
         benchmark::ClobberMemory();
       },
       [&] {
-        floor_colour ^= 2;
+        floor_color ^= 2;
         // A width the compiler cannot fold, so that each row is glibc's
         // memset and not an inlined `rep stos`.
         std::size_t width = kCanvas.right - kCanvas.left + 1;
         benchmark::DoNotOptimize(width);
         for (int y = kCanvas.top; y <= kCanvas.bottom; ++y) {
           std::memset(floor.data() + y * kScreenWidth + kCanvas.left,
-                      floor_colour, width);
+                      floor_color, width);
         }
         benchmark::ClobberMemory();
       });
@@ -170,20 +170,20 @@ bool SameCanvas(platform::Display& display, const AllegroPeer& peer) {
 // region here, as the patterns have two colours.
 void FloodFillPattern(benchmark::State& state, Picture picture, int x, int y) {
   CanvasDisplay ours(picture);
-  std::uint8_t ours_colour = 0;
+  std::uint8_t ours_color = 0;
   auto fill = [&] {
-    ours_colour ^= 2;
-    ours.display.FloodFill(x, y, ours_colour, kBorder);
+    ours_color ^= 2;
+    ours.display.FloodFill(x, y, ours_color, kBorder);
     benchmark::ClobberMemory();
   };
 #ifdef KELMOR_ALLEGRO_PEER
   AllegroPeer& peer = Peer();
   peer.Load(picture.data());
   peer.Clip(kCanvas.left, kCanvas.top, kCanvas.right, kCanvas.bottom);
-  std::uint8_t peer_colour = 0;
+  std::uint8_t peer_color = 0;
   auto peer_fill = [&] {
-    peer_colour ^= 2;
-    peer.FloodFill(x, y, peer_colour);
+    peer_color ^= 2;
+    peer.FloodFill(x, y, peer_color);
     benchmark::ClobberMemory();
   };
   Compare(state, fill, peer_fill, 1000);

@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using shared::Event;
 
-constexpr int kFillColour = 2;
+constexpr int kFillColor = 2;
 
 // The fill cell pressed from the main loop, the right button on the frame's
 // left line, a left press of 0.07 ms on the canvas (seen by one pass of the
@@ -54,7 +54,7 @@ struct Run {
     DrawFrame(program.display);
     program.mouse.MouseEnable();
     program.mouse.MouseShow();
-    program.current_color = kFillColour;
+    program.current_color = kFillColor;
   }
   replay::ScriptHost host;
   core::Program program{host, {}};
@@ -64,7 +64,7 @@ bool CanvasFilled(const platform::Screen& screen) {
   const platform::ClipRect& canvas = platform::kCanvas;
   for (int y = canvas.top; y <= canvas.bottom; ++y) {
     for (int x = canvas.left; x <= canvas.right; ++x) {
-      if (screen.graphics[y * platform::kScreenWidth + x] != kFillColour) {
+      if (screen.graphics[y * platform::kScreenWidth + x] != kFillColor) {
         return false;
       }
     }
@@ -109,7 +109,7 @@ void FillToolEndToEnd(benchmark::State& state) {
           canvas.right - canvas.left + 1);
     }
     const auto fill_start = Clock::now();
-    floor.FloodFill(200, 60, kFillColour, platform::kFrameColor);
+    floor.FloodFill(200, 60, kFillColor, platform::kFrameColor);
     benchmark::ClobberMemory();
     const auto fill_end = Clock::now();
 

@@ -44,23 +44,28 @@ function(kelmor_layer_view name)
 endfunction()
 
 # kelmor_layer_sources(OUT FOLDER...): the .cc files of FOLDERs, without the
-# programs' entry points.
+# programs' entry points (main.cc, web_main.cc).
 function(kelmor_layer_sources out)
   set(globs)
   foreach(folder ${ARGN})
     list(APPEND globs ${CMAKE_SOURCE_DIR}/${folder}/*.cc)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
-  list(FILTER sources EXCLUDE REGEX "/main\\.cc$")
+  list(FILTER sources EXCLUDE REGEX "/(web_)?main\\.cc$")
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# kelmor_layer(NAME SOURCES folders... LINKS libraries...): library
-# kelmor_NAME from the folders' sources, compiled against the view
-# KELMOR_SEES_NAME.
+# kelmor_layer(NAME SOURCES folders... [FILES files...] LINKS libraries...):
+# library kelmor_NAME from the folders' sources (or only the FILES given,
+# paths below the source root), compiled against the view KELMOR_SEES_NAME.
 function(kelmor_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;LINKS")
-  kelmor_layer_sources(sources ${layer_SOURCES})
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;FILES;LINKS")
+  if(layer_FILES)
+    list(TRANSFORM layer_FILES PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE
+         sources)
+  else()
+    kelmor_layer_sources(sources ${layer_SOURCES})
+  endif()
   kelmor_layer_view(${name} ${KELMOR_SEES_${name}})
   add_library(kelmor_${name} STATIC ${sources})
   target_include_directories(kelmor_${name} PRIVATE ${KELMOR_VIEW_${name}})
@@ -74,6 +79,13 @@ if(NOT EMSCRIPTEN)
 endif()
 kelmor_layer(platform SOURCES platform platform/view
              LINKS ${KELMOR_PLATFORM_LINKS})
+if(EMSCRIPTEN)
+  # The page has no libpng: its encoder is the web host's (png_encode.cc).
+  get_target_property(platform_sources kelmor_platform SOURCES)
+  list(FILTER platform_sources EXCLUDE REGEX "/png_libpng\\.cc$")
+  set_target_properties(kelmor_platform PROPERTIES SOURCES
+                        "${platform_sources}")
+endif()
 kelmor_layer(mouse SOURCES mouse LINKS kelmor_platform)
 kelmor_layer(storage SOURCES storage LINKS kelmor_mouse)
 kelmor_layer(core SOURCES core LINKS kelmor_storage)

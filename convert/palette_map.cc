@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "convert/colour_space.h"
+#include "convert/color_space.h"
 
 namespace kelmor::convert {
 namespace {

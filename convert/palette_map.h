@@ -1,7 +1,7 @@
 // Mapping a decoded PNG onto the display's 256 colours.
 #pragma once
 
-#include "convert/display_colours.h"
+#include "convert/display_colors.h"
 #include "convert/indexed_image.h"
 #include "convert/png_decode.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "convert/display_colours.h"
+#include "convert/display_colors.h"
 #include "convert/refusal.h"
 
 namespace kelmor::convert {

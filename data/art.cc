@@ -23,20 +23,20 @@ std::vector<std::string> ContentLines(std::string_view text) {
 
 }  // namespace
 
-Image::Image(int w, int h, std::uint8_t colour)
-    : width(w), height(h), pixels(static_cast<std::size_t>(w * h), colour) {}
+Image::Image(int w, int h, std::uint8_t color)
+    : width(w), height(h), pixels(static_cast<std::size_t>(w * h), color) {}
 
 Legend ParseLegend(std::string_view text) {
   Legend legend{{'.', kSeeThrough}};
   for (const std::string& line : ContentLines(text)) {
     std::istringstream fields(line);
     std::string letter;
-    int colour = -1;
-    if (!(fields >> letter >> colour) || letter.size() != 1 || colour < 0 ||
-        colour > 255 || letter[0] == '.') {
+    int color = -1;
+    if (!(fields >> letter >> color) || letter.size() != 1 || color < 0 ||
+        color > 255 || letter[0] == '.') {
       throw std::runtime_error("bad legend line: " + line);
     }
-    legend[letter[0]] = colour;
+    legend[letter[0]] = color;
   }
   return legend;
 }
@@ -91,27 +91,27 @@ Art ArtLibrary::Get(std::string_view name, int width, int height) const {
 void Stamp(Image& image, const Art& art, int x, int y) {
   for (int row = 0; row < art.height; ++row) {
     for (int col = 0; col < art.width; ++col) {
-      const int colour = art.cells[row * art.width + col];
-      if (colour != kSeeThrough) {
-        image.At(x + col, y + row) = static_cast<std::uint8_t>(colour);
+      const int color = art.cells[row * art.width + col];
+      if (color != kSeeThrough) {
+        image.At(x + col, y + row) = static_cast<std::uint8_t>(color);
       }
     }
   }
 }
 
 void FillRect(Image& image, int x1, int y1, int x2, int y2,
-              std::uint8_t colour) {
+              std::uint8_t color) {
   for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) image.At(x, y) = colour;
+    for (int x = x1; x <= x2; ++x) image.At(x, y) = color;
   }
 }
 
 void DrawFrame(Image& image, int x1, int y1, int x2, int y2,
-               std::uint8_t colour) {
-  FillRect(image, x1, y1, x2, y1, colour);
-  FillRect(image, x1, y2, x2, y2, colour);
-  FillRect(image, x1, y1, x1, y2, colour);
-  FillRect(image, x2, y1, x2, y2, colour);
+               std::uint8_t color) {
+  FillRect(image, x1, y1, x2, y1, color);
+  FillRect(image, x1, y2, x2, y2, color);
+  FillRect(image, x1, y1, x1, y2, color);
+  FillRect(image, x2, y1, x2, y2, color);
 }
 
 storage::WorkBuffer BlockBuffer(const Image& image) {

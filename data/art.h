@@ -27,7 +27,7 @@ struct Art {
 };
 
 struct Image {
-  Image(int w, int h, std::uint8_t colour);
+  Image(int w, int h, std::uint8_t color);
   int width;
   int height;
   std::vector<std::uint8_t> pixels;  // row-major colour indices
@@ -59,11 +59,10 @@ class ArtLibrary {
 // Copies the art's opaque cells with its top-left corner at (x, y).
 void Stamp(Image& image, const Art& art, int x, int y);
 // Every pixel of the rectangle with these corners, bounds included.
-void FillRect(Image& image, int x1, int y1, int x2, int y2,
-              std::uint8_t colour);
+void FillRect(Image& image, int x1, int y1, int x2, int y2, std::uint8_t color);
 // The outline of that rectangle.
 void DrawFrame(Image& image, int x1, int y1, int x2, int y2,
-               std::uint8_t colour);
+               std::uint8_t color);
 
 // The work buffer holding the image as an image block, zeros after it.
 // Throws std::runtime_error when the block does not fit.

@@ -39,10 +39,10 @@ std::vector<std::uint8_t> DrawIcon(const Art& art, int size) {
   std::vector<std::uint8_t> rgba(std::size_t(size) * size * 4, 0);
   for (int y = 0; y < height * factor; ++y) {
     for (int x = 0; x < width * factor; ++x) {
-      const int colour =
+      const int color =
           art.cells[(b.top + y / factor) * art.width + b.left + x / factor];
-      if (colour == kSeeThrough) continue;
-      const platform::Rgb& c = platform::DefaultPalette()[colour];
+      if (color == kSeeThrough) continue;
+      const platform::Rgb& c = platform::DefaultPalette()[color];
       std::uint8_t* out = &rgba[((top + y) * std::size_t(size) + left + x) * 4];
       out[0] = c.r;
       out[1] = c.g;

@@ -19,28 +19,28 @@ void Require(bool condition) {
 void Draw(platform::Display& display, FuzzInput& in) {
   const int op = in.Byte() % 7;
   const double x1 = in.Real(), y1 = in.Real(), x2 = in.Real(), y2 = in.Real();
-  const double colour = static_cast<std::int8_t>(in.Byte());
+  const double color = static_cast<std::int8_t>(in.Byte());
   switch (op) {
     case 0:
-      display.PlotPixel(x1, y1, colour);
+      display.PlotPixel(x1, y1, color);
       break;
     case 1:
-      display.DrawLine(x1, y1, x2, y2, colour);
+      display.DrawLine(x1, y1, x2, y2, color);
       break;
     case 2:
-      display.DrawBox(x1, y1, x2, y2, colour);
+      display.DrawBox(x1, y1, x2, y2, color);
       break;
     case 3:
-      display.FillBox(x1, y1, x2, y2, colour);
+      display.FillBox(x1, y1, x2, y2, color);
       break;
     case 4:
-      display.DrawEllipse(x1, y1, x2, colour);
+      display.DrawEllipse(x1, y1, x2, color);
       break;
     case 5:
-      display.DrawEllipse(x1, y1, x2, colour, y2 / 64);
+      display.DrawEllipse(x1, y1, x2, color, y2 / 64);
       break;
     case 6:
-      display.FloodFill(x1, y1, colour, static_cast<std::int8_t>(in.Byte()));
+      display.FloodFill(x1, y1, color, static_cast<std::int8_t>(in.Byte()));
       break;
   }
 }

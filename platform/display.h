@@ -57,13 +57,13 @@ class Display {
   void ResetClip();
 
   // Drawing; nothing outside the clip rectangle changes.
-  void PlotPixel(double x, double y, double colour);
+  void PlotPixel(double x, double y, double color);
   // The colour at (x, y), or -1 outside the clip rectangle.
   int ReadPixel(double x, double y);
-  void DrawLine(double x1, double y1, double x2, double y2, double colour);
-  void DrawBox(double x1, double y1, double x2, double y2, double colour);
-  void FillBox(double x1, double y1, double x2, double y2, double colour);
-  void DrawEllipse(double cx, double cy, double radius, double colour,
+  void DrawLine(double x1, double y1, double x2, double y2, double color);
+  void DrawBox(double x1, double y1, double x2, double y2, double color);
+  void FillBox(double x1, double y1, double x2, double y2, double color);
+  void DrawEllipse(double cx, double cy, double radius, double color,
                    std::optional<double> aspect = std::nullopt);
   void FloodFill(double x, double y, double fill, double border);
 

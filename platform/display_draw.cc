@@ -17,11 +17,11 @@ namespace {
 
 __extension__ typedef __int128 Wide;
 
-inline constexpr std::uint8_t kDefaultColour = 15;
+inline constexpr std::uint8_t kDefaultColor = 15;
 
 // The rounded colour's low 8 bits; -1 means `minus_one`.
-std::uint8_t ColourArgument(double colour, std::uint8_t minus_one) {
-  const int c = RoundHalfEven(colour);
+std::uint8_t ColorArgument(double color, std::uint8_t minus_one) {
+  const int c = RoundHalfEven(color);
   return c == -1 ? minus_one : static_cast<std::uint8_t>(c & 0xFF);
 }
 
@@ -44,7 +44,7 @@ struct LineAxis {
 // smaller u, so either order of the ends gives the same pixels. Only the
 // steps inside the clip are walked.
 void DrawLineAlong(std::uint8_t* pixels, LineAxis u, LineAxis v,
-                   std::uint8_t colour) {
+                   std::uint8_t color) {
   if (u.from > u.to) {
     std::swap(u.from, u.to);
     std::swap(v.from, v.to);
@@ -61,7 +61,7 @@ void DrawLineAlong(std::uint8_t* pixels, LineAxis u, LineAxis v,
   for (std::int64_t at = first; at <= last; ++at) {
     const std::int64_t across = v.from + v_step * offset;
     if (across >= v.low && across <= v.high) {
-      pixels[at * u.stride + across * v.stride] = colour;
+      pixels[at * u.stride + across * v.stride] = color;
     }
     rest += 2 * dv;
     if (rest >= two_du) {
@@ -72,35 +72,35 @@ void DrawLineAlong(std::uint8_t* pixels, LineAxis u, LineAxis v,
 }
 
 void DrawLinePixels(std::uint8_t* pixels, const ClipRect& clip, int x1, int y1,
-                    int x2, int y2, std::uint8_t colour) {
+                    int x2, int y2, std::uint8_t color) {
   const LineAxis x{x1, x2, clip.left, clip.right, 1};
   const LineAxis y{y1, y2, clip.top, clip.bottom, kScreenWidth};
   const std::int64_t dx = std::abs(x.to - x.from);
   const std::int64_t dy = std::abs(y.to - y.from);
   if (dx >= dy) {
-    DrawLineAlong(pixels, x, y, colour);
+    DrawLineAlong(pixels, x, y, color);
   } else {
-    DrawLineAlong(pixels, y, x, colour);
+    DrawLineAlong(pixels, y, x, color);
   }
 }
 
 // Pixels (x1..x2, y) inside the clip; x1 <= x2.
 void DrawRow(std::uint8_t* pixels, const ClipRect& clip, int x1, int x2, int y,
-             std::uint8_t colour) {
+             std::uint8_t color) {
   if (y < clip.top || y > clip.bottom) return;
   const int left = std::max(x1, clip.left);
   const int right = std::min(x2, clip.right);
   if (left > right) return;
-  std::memset(pixels + y * kScreenWidth + left, colour, right - left + 1);
+  std::memset(pixels + y * kScreenWidth + left, color, right - left + 1);
 }
 
 // Pixels (x, y1..y2) inside the clip; y1 <= y2.
 void DrawColumn(std::uint8_t* pixels, const ClipRect& clip, int x, int y1,
-                int y2, std::uint8_t colour) {
+                int y2, std::uint8_t color) {
   if (x < clip.left || x > clip.right) return;
   const int top = std::max(y1, clip.top);
   const int bottom = std::min(y2, clip.bottom);
-  for (int y = top; y <= bottom; ++y) pixels[y * kScreenWidth + x] = colour;
+  for (int y = top; y <= bottom; ++y) pixels[y * kScreenWidth + x] = color;
 }
 
 // The rectangle with corners (x1, y1), (x2, y2), in order.
@@ -130,12 +130,12 @@ void Display::ResetClip() {
   clip_ = ClipRect{};
 }
 
-void Display::PlotPixel(double x, double y, double colour) {
+void Display::PlotPixel(double x, double y, double color) {
   RequireGraphics();
   const int px = RoundHalfEven(x);
   const int py = RoundHalfEven(y);
   if (!clip_.Contains(px, py)) return;
-  screen_.graphics[py * kScreenWidth + px] = ColourArgument(colour, 255);
+  screen_.graphics[py * kScreenWidth + px] = ColorArgument(color, 255);
 }
 
 int Display::ReadPixel(double x, double y) {
@@ -147,18 +147,18 @@ int Display::ReadPixel(double x, double y) {
 }
 
 void Display::DrawLine(double x1, double y1, double x2, double y2,
-                       double colour) {
+                       double color) {
   RequireGraphics();
   DrawLinePixels(screen_.graphics.data(), clip_, RoundHalfEven(x1),
                  RoundHalfEven(y1), RoundHalfEven(x2), RoundHalfEven(y2),
-                 ColourArgument(colour, kDefaultColour));
+                 ColorArgument(color, kDefaultColor));
 }
 
 void Display::DrawBox(double x1, double y1, double x2, double y2,
-                      double colour) {
+                      double color) {
   RequireGraphics();
   const ClipRect box = Corners(x1, y1, x2, y2);
-  const std::uint8_t c = ColourArgument(colour, kDefaultColour);
+  const std::uint8_t c = ColorArgument(color, kDefaultColor);
   std::uint8_t* pixels = screen_.graphics.data();
   DrawRow(pixels, clip_, box.left, box.right, box.top, c);
   DrawRow(pixels, clip_, box.left, box.right, box.bottom, c);
@@ -167,10 +167,10 @@ void Display::DrawBox(double x1, double y1, double x2, double y2,
 }
 
 void Display::FillBox(double x1, double y1, double x2, double y2,
-                      double colour) {
+                      double color) {
   RequireGraphics();
   const ClipRect box = Corners(x1, y1, x2, y2);
-  const std::uint8_t c = ColourArgument(colour, kDefaultColour);
+  const std::uint8_t c = ColorArgument(color, kDefaultColor);
   const int top = std::max(box.top, clip_.top);
   const int bottom = std::min(box.bottom, clip_.bottom);
   for (int y = top; y <= bottom; ++y) {
@@ -178,11 +178,11 @@ void Display::FillBox(double x1, double y1, double x2, double y2,
   }
 }
 
-void Display::DrawEllipse(double cx, double cy, double radius, double colour,
+void Display::DrawEllipse(double cx, double cy, double radius, double color,
                           std::optional<double> aspect) {
   RequireGraphics();
   const EllipseShape shape = EllipseShapeFor(radius, aspect);
-  const std::uint8_t c = ColourArgument(colour, kDefaultColour);
+  const std::uint8_t c = ColorArgument(color, kDefaultColor);
   const std::int64_t x0 = RoundHalfEven(cx);
   const std::int64_t y0 = RoundHalfEven(cy);
   const ClipRect clip = clip_;
@@ -211,10 +211,10 @@ void Display::DrawEllipse(double cx, double cy, double radius, double colour,
 
 void Display::FloodFill(double x, double y, double fill, double border) {
   RequireGraphics();
-  const std::uint8_t fill_colour = ColourArgument(fill, kDefaultColour);
-  const std::uint8_t border_colour = ColourArgument(border, fill_colour);
+  const std::uint8_t fill_color = ColorArgument(fill, kDefaultColor);
+  const std::uint8_t border_color = ColorArgument(border, fill_color);
   SpanFill(screen_.graphics, clip_, RoundHalfEven(x), RoundHalfEven(y),
-           fill_colour, border_colour, SpanFillQueueBound(clip_));
+           fill_color, border_color, SpanFillQueueBound(clip_));
 }
 
 }  // namespace kelmor::platform

@@ -56,8 +56,8 @@ class RunQueue {
 };
 
 // True when some pixel of p[0..n) is not `colour`.
-bool AnyDiffers(const std::uint8_t* p, int n, std::uint8_t colour) {
-  const std::uint64_t pattern = 0x0101010101010101ull * colour;
+bool AnyDiffers(const std::uint8_t* p, int n, std::uint8_t color) {
+  const std::uint64_t pattern = 0x0101010101010101ull * color;
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     std::uint64_t word;
@@ -65,7 +65,7 @@ bool AnyDiffers(const std::uint8_t* p, int n, std::uint8_t colour) {
     if (word != pattern) return true;
   }
   for (; i < n; ++i) {
-    if (p[i] != colour) return true;
+    if (p[i] != color) return true;
   }
   return false;
 }

@@ -2,10 +2,13 @@
 # Builds KELMOR for a web browser into DIR (default build-web/site): the
 # page (index.html, page.js, page.css), kelmor.js, kelmor.wasm and
 # kelmor.data (the shipped pictures and the manual). Installs what is
-# missing (scripts/setup.sh, with emscripten and node-acorn); the glyph table and the
-# pictures come from a native build of the generators (which also builds the
-# native kelmor and kelmor-bsv that the page tests compare with). Serve DIR
-# with any static web server:
+# missing (scripts/setup.sh, with emscripten and node-acorn). The page is the
+# top-level CMake project configured with emcmake: the same layer libraries,
+# views and warnings as the native build (warnings are errors when
+# KELMOR_WERROR=ON is in the environment). The glyph table and the pictures
+# come from a native build of the generators (which also builds the native
+# kelmor and kelmor-bsv that the page tests compare with). Serve DIR with any
+# static web server:
 #   python3 -m http.server -d build-web/site
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,9 +27,14 @@ cmake --build "$native" -j"$(nproc)" --target kelmor_pictures kelmor \
   kelmor-bsv
 
 mkdir -p "$site"
-emcmake cmake -S "$root/hosts/web" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
-  -DKELMOR_NATIVE_BUILD="$native" -DKELMOR_SITE="$site" \
-  -DKELMOR_WERROR="${KELMOR_WERROR:-OFF}" >/dev/null
+# A build folder configured from another source folder is started afresh.
+if [ -f "$wasm/CMakeCache.txt" ] &&
+   ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$wasm/CMakeCache.txt"; then
+  rm -rf "$wasm"
+fi
+emcmake cmake -S "$root" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
+  ${KELMOR_WERROR:+-DKELMOR_WERROR="$KELMOR_WERROR"} \
+  -DKELMOR_NATIVE_BUILD="$native" -DKELMOR_SITE="$site" >/dev/null
 cmake --build "$wasm" -j"$(nproc)"
 cp "$root"/hosts/web/site/* "$site/"
 

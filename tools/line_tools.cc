@@ -23,7 +23,7 @@ Point ReadFarPoint(core::Program& program) {
 }
 
 using Outline = void (platform::Display::*)(double x1, double y1, double x2,
-                                            double y2, double colour);
+                                            double y2, double color);
 
 // The line or box from the anchor to the far point.
 template <Outline kOutline>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "hosts/desktop/key_mapping.h"
+#include "hosts/desktop/pacing.h"
 #include "hosts/desktop/presenter.h"
 #include "hosts/desktop/screenshot.h"
 #include "hosts/desktop/window.h"
@@ -26,15 +28,14 @@ namespace kelmor::desktop {
 namespace {
 
 // Window events are fetched at most this often while the program polls.
-constexpr double kPumpInterval = 2;
-// Once this long has passed without input, a status request or key poll may
-// sleep until the next window event: the program has had time to draw what
-// the last input changed, and until the next event it reads the same state.
-constexpr double kSettle = 0.5;
-// The longest such sleep.
-constexpr double kLongestSleep = 50;
-// With nothing to show, the screen is compared with the window this often.
+constexpr double kPumpInterval = 0.5;
+// With nothing new handed over, the screen is compared with the window at
+// most this often.
 constexpr double kRecheck = 1;
+
+// SDL waits in whole milliseconds; a wait is never cut short, so that the
+// program does not spin out the rest of it.
+int WholeMs(double ms) { return static_cast<int>(std::ceil(ms)); }
 
 // The recording's file, created before the window opens; closed when there
 // is none to write.
@@ -78,9 +79,16 @@ class DesktopHost final : public platform::Host {
 
  private:
   void Request(bool key_poll);
-  void Service(bool key_poll);
-  void Settle(double now, bool key_poll);
+  void ShowDueFrame(double now, bool key_poll);
   void Sleep(double ms);
+  // The program's own clock, in milliseconds: the pointer's short presses
+  // and the pause after a release are held in the program's time.
+  double ProgramMs() const {
+    return static_cast<double>(handover_.clock()) / shared::kTicksPerMs;
+  }
+  void UpdatePointer() {
+    if (pointer_.holding()) pointer_.Update(ProgramMs());
+  }
   void Pump();
   void Handle(const SDL_Event& event);
   void HandleWindow(const SDL_WindowEvent& event);
@@ -105,9 +113,10 @@ class DesktopHost final : public platform::Host {
   shared::PointerTracker pointer_{
       {platform::view::kDriverWidth / 2, platform::view::kDriverHeight / 2, 0}};
   shared::Handover handover_;
+  Pacing pacing_;
   double next_pump_ = 0;
   double next_frame_ = 0;
-  double last_activity_ = 0;  // the last input, or the end of a wait
+  double next_check_ = 0;  // with nothing shown, when to compare again
   bool screenshot_asked_ = false;
   bool quit_pending_ = false;
   bool quit_thrown_ = false;
@@ -152,70 +161,57 @@ std::string DesktopHost::PollKey() {
 
 // A request sees the window's input as it stands when it is made, and a
 // screenshot asked for is taken of the screen as the program has it then.
+// When the program has had its passes with what it last saw, the request
+// sleeps on the window until the next event or frame.
 void DesktopHost::Request(bool key_poll) {
-  Service(key_poll);
+  const double now = Now();
+  if (now >= next_pump_) {
+    next_pump_ = now + kPumpInterval;
+    Pump();
+  }
+  UpdatePointer();
+  ShowDueFrame(now, key_poll);
+  if (source_ && pacing_.MaySleep(pointer_, handover_, key_poll)) {
+    const double sleep =
+        Pacing::SleepLength({FrameOutstanding(), next_frame_ - now});
+    if (sleep > 0) Sleep(sleep);
+  }
   if (quit_pending_ && !quit_thrown_) {
     quit_thrown_ = true;
     throw platform::QuitRequested{};
   }
-  // The program has the settling time to take in a change before the host
-  // may sleep.
-  if (handover_.HandOver(pointer_.state())) last_activity_ = Now();
+  if (pacing_.HandOver(handover_, pointer_)) next_check_ = 0;
   if (screenshot_asked_ && source_ && (key_poll || source_->frame_complete())) {
     screenshot_asked_ = false;
     TakeScreenshot();
   }
 }
 
-// Fetches window events now and then and puts out a due frame. A key poll
-// shows the screen even with the cursor hidden: the program waits for a key
-// only once its picture is drawn.
-void DesktopHost::Service(bool key_poll) {
-  const double now = Now();
-  if (now >= next_pump_) {
-    next_pump_ = now + kPumpInterval;
-    Pump();
-  }
-  if (pointer_.holding()) pointer_.Update(now);
-  if (!source_) return;
-  const bool complete = key_poll || source_->frame_complete();
-  if (complete && now >= next_frame_) {
-    if (FrameOutstanding()) {
-      Show();
-      next_frame_ = now + frame_interval_;
-      return;
-    }
-    next_frame_ = now + kRecheck;
-  }
-  if (now - last_activity_ >= kSettle) Settle(now, key_poll);
-}
-
-// Sleeps on the window when the program has nothing new to see: until the
-// next event or the next frame is due.
-void DesktopHost::Settle(double now, bool key_poll) {
-  if (key_poll && handover_.keys_waiting()) return;
-  const platform::PointerState& tracked = pointer_.state();
-  const platform::PointerState& seen = handover_.pointer();
-  if (tracked.x != seen.x || tracked.y != seen.y ||
-      tracked.buttons != seen.buttons) {
+// Puts out a due frame once the program has drawn what it last saw. A key
+// poll shows the screen even with the cursor hidden: the program waits for a
+// key only once its picture is drawn.
+void DesktopHost::ShowDueFrame(double now, bool key_poll) {
+  if (!source_ || now < next_frame_ || now < next_check_ ||
+      !pacing_.Settled(handover_)) {
     return;
   }
-  // A held-back change waits for time to pass with the program polling.
-  if (pointer_.holding()) return;
-  double sleep = kLongestSleep;
-  if (FrameOutstanding()) sleep = std::min(sleep, next_frame_ - now);
-  if (sleep >= 1) Sleep(sleep);
+  if (!key_poll && !source_->frame_complete()) return;
+  if (FrameOutstanding()) {
+    Show();
+    next_frame_ = now + frame_interval_;
+  } else {
+    next_check_ = now + kRecheck;
+  }
 }
 
 void DesktopHost::Sleep(double ms) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) {
+  if (SDL_WaitEventTimeout(&event, WholeMs(ms))) {
     Handle(event);
     Pump();
   }
-  const double now = Now();
-  next_pump_ = now + kPumpInterval;
-  if (pointer_.holding()) pointer_.Update(now);
+  next_pump_ = Now() + kPumpInterval;
+  UpdatePointer();
 }
 
 // The wait goes on in real time, the window kept up; a close or Ctrl+C is
@@ -226,7 +222,7 @@ void DesktopHost::Wait(double ms) {
   for (;;) {
     Pump();
     const double now = Now();
-    if (pointer_.holding()) pointer_.Update(now);
+    UpdatePointer();
     if (source_ && now >= next_frame_ && source_->frame_complete()) {
       next_frame_ = now + frame_interval_;
       if (FrameOutstanding()) Show();
@@ -237,11 +233,10 @@ void DesktopHost::Wait(double ms) {
     if (slice < 1) {
       std::this_thread::sleep_for(
           std::chrono::duration<double, std::milli>(slice));
-    } else if (SDL_WaitEventTimeout(&event, static_cast<int>(slice))) {
+    } else if (SDL_WaitEventTimeout(&event, WholeMs(slice))) {
       Handle(event);
     }
   }
-  last_activity_ = Now();
 }
 
 void DesktopHost::Present() {
@@ -269,20 +264,18 @@ void DesktopHost::Handle(const SDL_Event& event) {
       HandleWindow(event.window);
       break;
     case SDL_MOUSEMOTION: {
-      last_activity_ = Now();
       const platform::view::DriverPoint point =
           Map(event.motion.x, event.motion.y);
-      pointer_.Move(point.x, point.y, last_activity_);
+      pointer_.Move(point.x, point.y, ProgramMs());
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      last_activity_ = Now();
       const platform::view::DriverPoint point =
           Map(event.button.x, event.button.y);
-      pointer_.Move(point.x, point.y, last_activity_);
+      pointer_.Move(point.x, point.y, ProgramMs());
       if (const int bit = ButtonBit(event.button.button)) {
-        pointer_.Button(bit, event.type == SDL_MOUSEBUTTONDOWN, last_activity_);
+        pointer_.Button(bit, event.type == SDL_MOUSEBUTTONDOWN, ProgramMs());
       }
       break;
     }
@@ -290,7 +283,6 @@ void DesktopHost::Handle(const SDL_Event& event) {
       HandleKey(event.key);
       break;
     case SDL_TEXTINPUT:
-      last_activity_ = Now();
       for (std::string& code : KeyCodesForText(event.text.text)) {
         handover_.QueueKey(std::move(code));
       }
@@ -321,7 +313,6 @@ void DesktopHost::HandleWindow(const SDL_WindowEvent& event) {
 }
 
 void DesktopHost::HandleKey(const SDL_KeyboardEvent& event) {
-  last_activity_ = Now();
   const SDL_Keycode key = event.keysym.sym;
   const Uint16 modifiers = event.keysym.mod;
   switch (HostKeyFor(key, modifiers)) {

@@ -2,14 +2,12 @@
 #include "hosts/replay/script_host.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
 
 #include "hosts/replay/output_file.h"
-#include "hosts/shared/clock.h"
 #include "hosts/shared/quoting.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
@@ -51,32 +49,32 @@ void ScriptHost::Attach(const platform::FrameSource& source) {
 
 platform::PointerState ScriptHost::ReadPointer() {
   Request(false);
-  ++clock_;
+  clock_.Answered();
   return pointer_;
 }
 
 std::string ScriptHost::PollKey() {
   Request(true);
-  ++clock_;
+  clock_.Answered();
   if (keys_.empty()) return {};
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }
 
-double ScriptHost::Now() { return static_cast<double>(clock_) / kTicksPerMs; }
+double ScriptHost::Now() { return clock_.ms(); }
 
-void ScriptHost::Wait(double ms) { clock_ += shared::WaitTicks(ms); }
+void ScriptHost::Wait(double ms) { clock_.Waited(ms); }
 
 void ScriptHost::Request(bool key_poll) {
   if (over_) throw platform::QuitRequested{};
-  while (next_ < events_.size() && events_[next_].time <= clock_) {
+  while (next_ < events_.size() && events_[next_].time <= clock_.ticks()) {
     if (IsOutput(events_[next_]) && !FrameReady(events_[next_], key_poll)) {
       break;
     }
     Apply(events_[next_++]);
   }
-  if (next_ == events_.size() && clock_ >= run_out_) {
+  if (next_ == events_.size() && clock_.ticks() >= run_out_) {
     over_ = true;
     throw platform::QuitRequested{};
   }
@@ -87,7 +85,7 @@ void ScriptHost::Request(bool key_poll) {
 // long as a run goes on after its last event, so that nothing waits forever.
 bool ScriptHost::FrameReady(const Event& output, bool key_poll) const {
   return key_poll || !source_ || source_->frame_complete() ||
-         clock_ >= output.time + kRunOut;
+         clock_.ticks() >= output.time + kRunOut;
 }
 
 void ScriptHost::Apply(const Event& event) {

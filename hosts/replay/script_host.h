@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "hosts/shared/clock.h"
 #include "hosts/shared/script.h"
 #include "platform/host.h"
 #include "platform/screen.h"
@@ -54,7 +55,7 @@ class ScriptHost : public platform::Host {
   void Wait(double ms) override;
   void Present() override {}
 
-  Ticks clock() const { return clock_; }
+  Ticks clock() const { return clock_.ticks(); }
 
  private:
   void Request(bool key_poll);
@@ -64,7 +65,7 @@ class ScriptHost : public platform::Host {
 
   std::vector<Event> events_;
   std::size_t next_ = 0;
-  Ticks clock_ = 0;
+  shared::RequestClock clock_;
   Ticks run_out_ = 0;
   bool over_ = false;
   platform::PointerState pointer_;

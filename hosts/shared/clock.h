@@ -1,5 +1,6 @@
-// The script clock's rule for the program's waits, shared by the replay host
-// and the recorder's clock so that both count the same.
+// The program's clock as the replay counts it: 0.01 ms a status request or
+// key poll, plus the program's waits. Every host that replays or records
+// keeps it, so that a recording replays request for request.
 #pragma once
 
 #include <cmath>
@@ -17,5 +18,20 @@ inline Ticks WaitTicks(double ms) {
   if (!(ms > 0)) return 0;
   return std::llround(std::fmin(ms, kLongestWaitMs) * kTicksPerMs);
 }
+
+// Starts at 0 with the program.
+class RequestClock {
+ public:
+  // A status request or key poll has been answered: 0.01 ms on.
+  void Answered() { ++ticks_; }
+  // The program has waited `ms` (see WaitTicks).
+  void Waited(double ms) { ticks_ += WaitTicks(ms); }
+
+  Ticks ticks() const { return ticks_; }
+  double ms() const { return static_cast<double>(ticks_) / kTicksPerMs; }
+
+ private:
+  Ticks ticks_ = 0;
+};
 
 }  // namespace kelmor::shared

@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "hosts/shared/clock.h"
-
 namespace kelmor::shared {
 
 Handover::Handover(platform::PointerState start, Recorder* recorder)
@@ -19,11 +17,11 @@ bool Handover::HandOver(const platform::PointerState& tracked) {
                      tracked.buttons != pointer_.buttons;
   const bool keys = !incoming_.empty();
   if (moved) {
-    if (recorder_) recorder_->Pointer(clock_, pointer_, tracked);
+    if (recorder_) recorder_->Pointer(clock_.ticks(), pointer_, tracked);
     pointer_ = tracked;
   }
   while (!incoming_.empty()) {
-    if (recorder_) recorder_->Key(clock_, incoming_.front());
+    if (recorder_) recorder_->Key(clock_.ticks(), incoming_.front());
     keys_.push_back(std::move(incoming_.front()));
     incoming_.pop_front();
   }
@@ -31,13 +29,11 @@ bool Handover::HandOver(const platform::PointerState& tracked) {
 }
 
 void Handover::Snap(std::string_view file) {
-  if (recorder_) recorder_->Snap(clock_, file);
+  if (recorder_) recorder_->Snap(clock_.ticks(), file);
 }
 
-void Handover::Waited(double ms) { clock_ += shared::WaitTicks(ms); }
-
 void Handover::End() {
-  if (recorder_) recorder_->End(clock_);
+  if (recorder_) recorder_->End(clock_.ticks());
 }
 
 std::string Handover::TakeKey() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/shared/clock.h"
 #include "hosts/shared/recorder.h"
 #include "hosts/shared/script.h"
 #include "platform/host.h"
@@ -30,10 +31,10 @@ class Handover {
   // A `snap` of the screen as it stands at this request.
   void Snap(std::string_view file);
   // Ends the request: the clock moves on by 0.01 ms.
-  void Answered() { ++clock_; }
+  void Answered() { clock_.Answered(); }
   // The program waits `ms` milliseconds (rounded to 0.01 ms; negative counts
   // as 0).
-  void Waited(double ms);
+  void Waited(double ms) { clock_.Waited(ms); }
   // The session ends at this request.
   void End();
 
@@ -41,14 +42,16 @@ class Handover {
   // The next key of the program's queue, or empty.
   std::string TakeKey();
   bool keys_waiting() const { return !keys_.empty(); }
-  shared::Ticks clock() const { return clock_; }
+  // Keys have come that the program has not been handed yet.
+  bool keys_incoming() const { return !incoming_.empty(); }
+  shared::Ticks clock() const { return clock_.ticks(); }
 
  private:
   platform::PointerState pointer_;
   std::deque<std::string> incoming_;
   std::deque<std::string> keys_;
   Recorder* recorder_;
-  shared::Ticks clock_ = 0;
+  RequestClock clock_;
 };
 
 }  // namespace kelmor::shared

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "convert/display_colours.h"
+#include "convert/display_colors.h"
 #include "convert/picture_build.h"
 #include "convert/picture_verdict.h"
 #include "convert/refusal.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/display_colours.h"
+#include "convert/display_colors.h"
 #include "convert/refusal.h"
 #include "platform/png_encoder.h"
 
@@ -60,8 +60,8 @@ std::vector<Chunk> Chunks(std::span<const std::uint8_t> bytes) {
   return chunks;
 }
 
-bool ValidDepth(int colour_type, int depth) {
-  switch (colour_type) {
+bool ValidDepth(int color_type, int depth) {
+  switch (color_type) {
     case 0:
       return depth == 1 || depth == 2 || depth == 4 || depth == 8 ||
              depth == 16;
@@ -83,16 +83,16 @@ void ReadHeader(const Chunk& chunk, PngLayout& layout) {
   const std::uint32_t width = Word(chunk.data);
   const std::uint32_t height = Word(chunk.data.subspan(4));
   const int depth = chunk.data[8];
-  layout.colour_type = chunk.data[9];
+  layout.color_type = chunk.data[9];
   if (width == 0 || height == 0 || width > kLargestDimension ||
-      height > kLargestDimension || !ValidDepth(layout.colour_type, depth)) {
+      height > kLargestDimension || !ValidDepth(layout.color_type, depth)) {
     Damaged("invalid header");
   }
   layout.width = static_cast<int>(width);
   layout.height = static_cast<int>(height);
 }
 
-bool ChangesColours(std::string_view type) {
+bool ChangesColors(std::string_view type) {
   return type == "gAMA" || type == "cHRM" || type == "sRGB" || type == "iCCP";
 }
 
@@ -125,7 +125,7 @@ std::vector<std::uint8_t> ForBrowserDecode(std::span<const std::uint8_t> bytes,
                                            const PngLayout& layout) {
   std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
   for (const Chunk& chunk : Chunks(bytes)) {
-    if (ChangesColours(chunk.type)) continue;
+    if (ChangesColors(chunk.type)) continue;
     if (layout.indexed() && chunk.type == "tRNS") continue;
     if (layout.indexed() && chunk.type == "PLTE") {
       std::vector<std::uint8_t> greys;

@@ -15,10 +15,10 @@ namespace kelmor::web {
 struct PngLayout {
   int width = 0;
   int height = 0;
-  int colour_type = 0;                      // 3 for a palette image
+  int color_type = 0;                       // 3 for a palette image
   std::vector<platform::Rgb> palette;       // the PLTE entries
   std::vector<std::uint8_t> palette_alpha;  // a palette image's tRNS entries
-  bool indexed() const { return colour_type == 3; }
+  bool indexed() const { return color_type == 3; }
 };
 
 // The header, palette and transparency of a PNG file. Throws

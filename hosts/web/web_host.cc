@@ -72,7 +72,7 @@ class WebHost final : public platform::Host {
   void Input();
   void PushKey(const std::string& code);
   // The program's clock as the replay counts it.
-  shared::Ticks Stamp() const { return ticks_; }
+  shared::Ticks Stamp() const { return clock_.ticks(); }
   void Service(bool key_poll);
   void Update(double now);
   bool Quiet(double now) const;
@@ -90,7 +90,7 @@ class WebHost final : public platform::Host {
   std::ofstream record_file_;
   std::optional<shared::Recorder> recorder_;
   PageRequests requests_;
-  shared::Ticks ticks_ = 0;  // the program's clock in 0.01 ms
+  shared::RequestClock clock_;
   double last_input_ = 0;
 };
 
@@ -149,13 +149,13 @@ void WebHost::Listen() {
 
 platform::PointerState WebHost::ReadPointer() {
   Service(false);
-  ++ticks_;
+  clock_.Answered();
   return pointer_.state();
 }
 
 std::string WebHost::PollKey() {
   Service(true);
-  ++ticks_;
+  clock_.Answered();
   if (keys_.empty()) return {};
   std::string key = std::move(keys_.front());
   keys_.pop_front();
@@ -202,7 +202,7 @@ void WebHost::Service(bool key_poll) {
 
 void WebHost::Wait(double ms) {
   if (!(ms > 0)) return;
-  ticks_ += shared::WaitTicks(ms);
+  clock_.Waited(ms);
   const double end = PageClock() + ms;
   for (double now = PageClock(); now < end; now = PageClock()) {
     pacer_.ShowIfDue(false, pointer_.state());

@@ -49,7 +49,7 @@ inline constexpr Point kOffLeft{80, 130};
 
 // The stand-in page 0 has colour c % 16 in screen column c: the swatch of
 // `colour` (0..15) is in column 96 + colour, row 150.
-constexpr Point Swatch(int colour) { return At(96 + colour, 150); }
+constexpr Point Swatch(int color) { return At(96 + color, 150); }
 // The colour that Dot and PickPen pick.
 inline constexpr std::uint8_t kPenColor = 4;
 
@@ -109,7 +109,7 @@ class Script {
     return Press("right").Release("right").Move(At(150, 150));
   }
 
-  Script& PickColor(int colour) { return Click(Swatch(colour)); }
+  Script& PickColor(int color) { return Click(Swatch(color)); }
   Script& PickPen() { return PickColor(kPenColor); }
   // A pencil dot in the pen colour at screen pixel (x, y).
   Script& Dot(int x, int y) { return PickPen().Click(At(x, y)); }
@@ -131,8 +131,8 @@ class Script {
     return RightClick(border).Tap(start);
   }
   // The whole canvas filled with `colour` (the border picked from the frame).
-  Script& FillCanvas(int colour) {
-    return PickColor(colour).Fill(kFrame, At(150, 60));
+  Script& FillCanvas(int color) {
+    return PickColor(color).Fill(kFrame, At(150, 60));
   }
 
   // A command started from its cell and answered yes.

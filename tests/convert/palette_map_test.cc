@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/colour_space.h"
+#include "convert/color_space.h"
 #include "convert/enlarge.h"
 #include "convert/picture_build.h"
 #include "convert/picture_verdict.h"
@@ -25,14 +25,14 @@ IndexedImage FromPngBytes(const Bytes& png, bool dither = false) {
   return MapToDisplay(DecodePng(png, AnySize), dither);
 }
 
-TEST(MapToDisplayTest, TheSixteenFirstColoursMapOntoThemselves) {
-  std::vector<Rgb> colours(DefaultPalette().begin(),
-                           DefaultPalette().begin() + 16);
-  const IndexedImage mapped = FromPngBytes(testing::RgbRow(colours));
+TEST(MapToDisplayTest, TheSixteenFirstColorsMapOntoThemselves) {
+  std::vector<Rgb> colors(DefaultPalette().begin(),
+                          DefaultPalette().begin() + 16);
+  const IndexedImage mapped = FromPngBytes(testing::RgbRow(colors));
   for (int i = 0; i < 16; ++i) EXPECT_EQ(mapped.pixels[i], i) << i;
 }
 
-TEST(MapToDisplayTest, AColourHeldTwiceTakesItsLowestIndex) {
+TEST(MapToDisplayTest, AColorHeldTwiceTakesItsLowestIndex) {
   // Black is 0, 16 and 248..255; white is 15 and 31.
   const Rgb black = DefaultPalette()[248];
   const Rgb white = DefaultPalette()[31];
@@ -41,17 +41,17 @@ TEST(MapToDisplayTest, AColourHeldTwiceTakesItsLowestIndex) {
   EXPECT_EQ(NearestDisplayIndex(DefaultPalette()[16]), 0);
 }
 
-TEST(MapToDisplayTest, EveryDisplayColourAsRgbFindsItsLowestIndex) {
-  const std::vector<Rgb> colours(DefaultPalette().begin(),
-                                 DefaultPalette().end());
-  const IndexedImage mapped = FromPngBytes(testing::RgbRow(colours));
+TEST(MapToDisplayTest, EveryDisplayColorAsRgbFindsItsLowestIndex) {
+  const std::vector<Rgb> colors(DefaultPalette().begin(),
+                                DefaultPalette().end());
+  const IndexedImage mapped = FromPngBytes(testing::RgbRow(colors));
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(mapped.pixels[i], NearestDisplayIndex(DefaultPalette()[i]));
     EXPECT_EQ(DefaultPalette()[mapped.pixels[i]], DefaultPalette()[i]);
   }
 }
 
-TEST(MapToDisplayTest, TransparentPixelsBecomeColourZero) {
+TEST(MapToDisplayTest, TransparentPixelsBecomeColorZero) {
   testing::TestPng png_in;
   png_in.width = 3;
   png_in.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -81,7 +81,7 @@ TEST(MapToDisplayTest, AnIndexedPngWithTheDisplayPaletteKeepsItsIndices) {
             (Bytes{1, 0, 3}));
 }
 
-TEST(MapToDisplayTest, AnotherPaletteIsMappedByColour) {
+TEST(MapToDisplayTest, AnotherPaletteIsMappedByColor) {
   testing::TestPng png_in;
   png_in.width = 2;
   png_in.color_type = PNG_COLOR_TYPE_PALETTE;

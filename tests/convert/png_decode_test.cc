@@ -32,7 +32,7 @@ TestPng MadePng(int color_type, int depth, Bytes rows,
   return png_in;
 }
 
-TEST(DecodePngTest, EveryColourTypeAndDepthGivesEightBitRgba) {
+TEST(DecodePngTest, EveryColorTypeAndDepthGivesEightBitRgba) {
   TestPng palette = MadePng(PNG_COLOR_TYPE_PALETTE, 4, {0x10});
   palette.palette = {{1, 2, 3}, {200, 100, 50}};
   palette.transparency = {0x80};

@@ -66,11 +66,11 @@ inline std::vector<std::uint8_t> EncodeTestPng(const TestPng& png_in) {
 
 // An RGB image whose pixels are the given colours, left to right.
 inline std::vector<std::uint8_t> RgbRow(
-    const std::vector<platform::Rgb>& colours) {
+    const std::vector<platform::Rgb>& colors) {
   TestPng png_in;
-  png_in.width = static_cast<int>(colours.size());
-  png_in.rows.reserve(colours.size() * 3);
-  for (const platform::Rgb& c : colours) {
+  png_in.width = static_cast<int>(colors.size());
+  png_in.rows.reserve(colors.size() * 3);
+  for (const platform::Rgb& c : colors) {
     png_in.rows.push_back(c.r);
     png_in.rows.push_back(c.g);
     png_in.rows.push_back(c.b);

@@ -45,7 +45,7 @@ TEST(PencilStroke, AClickPlotsAndWritesTheUndoPicture) {
   EXPECT_EQ(UndoPixel(file, 101, 50), 0);
 }
 
-TEST(PencilStroke, InColourZeroStillWritesTheUndoPicture) {
+TEST(PencilStroke, InColorZeroStillWritesTheUndoPicture) {
   Session session(
       "1 key a\n5 mouse 200 50\n6 press left\n7 release left\n"
       "20 end\n");

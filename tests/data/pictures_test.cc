@@ -64,7 +64,7 @@ class Screen {
     }
     return out;
   }
-  std::set<int> Colours(Rect r) const {
+  std::set<int> Colors(Rect r) const {
     std::vector<int> p = Pixels(r);
     return {p.begin(), p.end()};
   }
@@ -141,7 +141,7 @@ TEST(ToolboxPicture, EveryCellShowsAnIconOfItsOwn) {
   const Screen screen("TOOL.ICO", "DEFAULT0.PAL");
   for (const Cell& a : kCells) {
     SCOPED_TRACE(a.tool);
-    EXPECT_GT(screen.Colours(a.rect).size(), 1u);
+    EXPECT_GT(screen.Colors(a.rect).size(), 1u);
     for (const Cell& b : kCells) {
       if (&a == &b) continue;
       // The top 17 rows: the height every cell has.
@@ -160,7 +160,7 @@ TEST(ToolboxPicture, BoundariesBetweenCellsAreDrawnLines) {
   const int separator = screen.At(19, 0);
   EXPECT_NE(separator, 0) << "a line must show on the black screen";
   for (Rect r : lines) {
-    EXPECT_EQ(screen.Colours(r), std::set<int>{separator})
+    EXPECT_EQ(screen.Colors(r), std::set<int>{separator})
         << "line " << r.x1 << "," << r.y1 << " to " << r.x2 << "," << r.y2;
   }
 }
@@ -169,26 +169,26 @@ TEST(ToolboxPicture, YesBoxAndNoMarkAreDistinctMarks) {
   const Screen screen("TOOL.ICO", "DEFAULT0.PAL");
   const Rect yes{1, 119, 18, 125};
   const Rect no{20, 119, 37, 125};
-  EXPECT_GT(screen.Colours(yes).size(), 1u);
-  EXPECT_GT(screen.Colours(no).size(), 1u);
+  EXPECT_GT(screen.Colors(yes).size(), 1u);
+  EXPECT_GT(screen.Colors(no).size(), 1u);
   EXPECT_NE(screen.Pixels(yes), screen.Pixels(no));
-  EXPECT_TRUE(std::set<int>(screen.Colours(yes)) != screen.Colours(no))
+  EXPECT_TRUE(std::set<int>(screen.Colors(yes)) != screen.Colors(no))
       << "yes and no should differ in colour, not only in shape";
 }
 
-int Brightness(int colour) {
-  const platform::Rgb rgb = platform::DefaultPalette()[colour];
+int Brightness(int color) {
+  const platform::Rgb rgb = platform::DefaultPalette()[color];
   return rgb.r + rgb.g + rgb.b;
 }
 
-TEST(ColourPages, EveryPickableSwatchPixelIsOneOfThePagesColours) {
+TEST(ColorPages, EveryPickableSwatchPixelIsOneOfThePagesColors) {
   const Rect swatches{60, 145, 212, 181};
   for (int page = 0; page < 16; ++page) {
     SCOPED_TRACE(PageFile(page));
     const Screen screen("TOOL.ICO", PageFile(page));
     std::set<int> expected;
     for (int i = 0; i < 16; ++i) expected.insert(page * 16 + i);
-    EXPECT_EQ(screen.Colours(swatches), expected);
+    EXPECT_EQ(screen.Colors(swatches), expected);
     // Two rows of eight, in order.
     for (int i = 0; i < 16; ++i) {
       EXPECT_EQ(screen.At(60 + 19 * (i % 8) + 9, i < 8 ? 153 : 172),
@@ -198,7 +198,7 @@ TEST(ColourPages, EveryPickableSwatchPixelIsOneOfThePagesColours) {
   }
 }
 
-TEST(ColourPages, SwatchesHaveALightOutlineOutsideThePickableArea) {
+TEST(ColorPages, SwatchesHaveALightOutlineOutsideThePickableArea) {
   const std::vector<Rect> outline = {{59, 144, 213, 144},
                                      {59, 182, 213, 182},
                                      {59, 144, 59, 182},
@@ -207,12 +207,12 @@ TEST(ColourPages, SwatchesHaveALightOutlineOutsideThePickableArea) {
     SCOPED_TRACE(PageFile(page));
     const Screen screen("TOOL.ICO", PageFile(page));
     for (Rect r : outline) {
-      for (int colour : screen.Colours(r)) EXPECT_GE(Brightness(colour), 300);
+      for (int color : screen.Colors(r)) EXPECT_GE(Brightness(color), 300);
     }
   }
 }
 
-TEST(ColourPages, ArrowsAreDrawnAndTheLetterTellsThePagesApart) {
+TEST(ColorPages, ArrowsAreDrawnAndTheLetterTellsThePagesApart) {
   const Rect back{51, 145, 59, 162};
   const Rect forward{51, 164, 59, 181};
   const Rect letter{214, 145, 237, 181};
@@ -220,8 +220,8 @@ TEST(ColourPages, ArrowsAreDrawnAndTheLetterTellsThePagesApart) {
   for (int page = 0; page < 16; ++page) {
     SCOPED_TRACE(PageFile(page));
     const Screen screen("TOOL.ICO", PageFile(page));
-    EXPECT_GT(screen.Colours(back).size(), 1u);
-    EXPECT_GT(screen.Colours(forward).size(), 1u);
+    EXPECT_GT(screen.Colors(back).size(), 1u);
+    EXPECT_GT(screen.Colors(forward).size(), 1u);
     EXPECT_NE(screen.Pixels(back), screen.Pixels(forward));
     letters.insert(screen.Pixels(letter));
   }

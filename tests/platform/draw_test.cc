@@ -51,9 +51,9 @@ int FailureOf(const std::function<void()>& call) {
   return 0;
 }
 
-TEST_F(DrawTest, ColourArgumentsKeepTheLowEightBitsAndMinusOneDefaults) {
+TEST_F(DrawTest, ColorArgumentsKeepTheLowEightBitsAndMinusOneDefaults) {
   struct Case {
-    double colour;
+    double color;
     int drawn;    // by lines, boxes, ellipses and fills
     int plotted;  // by PlotPixel
   };
@@ -81,14 +81,14 @@ TEST_F(DrawTest, ColourArgumentsKeepTheLowEightBitsAndMinusOneDefaults) {
                  {-256, 0, 0}}) {
     for (std::size_t i = 0; i < std::size(services); ++i) {
       display_.SetGraphicsScreen();
-      services[i](display_, c.colour);
+      services[i](display_, c.color);
       EXPECT_EQ(At(10, 10), i == 0 ? c.plotted : c.drawn)
-          << "service " << i << ", colour " << c.colour;
+          << "service " << i << ", colour " << c.color;
     }
   }
 }
 
-TEST_F(DrawTest, FloodFillBorderMinusOneIsTheFillColour) {
+TEST_F(DrawTest, FloodFillBorderMinusOneIsTheFillColor) {
   struct Case {
     double border;
     bool inside_only;  // else nothing changes: the start pixel is border

@@ -127,7 +127,7 @@ TEST(SpanFill, AdversarialPatternsFillLikeTheReferenceWithinTheBound) {
   }
 }
 
-TEST(SpanFill, ABorderInTheFillColourFillsLikeTheReference) {
+TEST(SpanFill, ABorderInTheFillColorFillsLikeTheReference) {
   // Filled pixels then look like border pixels to the rest of the fill.
   for (Pattern& pattern : AdversarialPatterns()) {
     SCOPED_TRACE(pattern.name);
@@ -206,7 +206,7 @@ TEST(SpanFill, StartOnABorderPixelOrOutsideTheClipChangesNothing) {
   }
 }
 
-TEST(SpanFill, FillingWithTheSurroundingColourChangesNoPixel) {
+TEST(SpanFill, FillingWithTheSurroundingColorChangesNoPixel) {
   Picture p = Random(kCanvas, 0.2, 11);
   for (std::uint8_t& pixel : p) pixel = pixel == kBorder ? kBorder : kFill;
   const Picture before = p;
@@ -217,7 +217,7 @@ TEST(SpanFill, FillingWithTheSurroundingColourChangesNoPixel) {
   EXPECT_EQ(stats.pushes, 2u);
 }
 
-TEST(SpanFill, ARunAlreadyInTheFillColourStopsTheSpread) {
+TEST(SpanFill, ARunAlreadyInTheFillColorStopsTheSpread) {
   Picture p = Empty();
   for (int x = 0; x < kScreenWidth; ++x) At(p, x, 50) = kFill;
   Picture from_above = p;

@@ -31,7 +31,7 @@ TEST(CursorSpotFor, ThePixelThePencilPlots) {
   }
 }
 
-TEST(ConvertFrame, DisplayPaletteColours) {
+TEST(ConvertFrame, DisplayPaletteColors) {
   auto screen = std::make_unique<platform::Screen>();
   screen->mode = platform::ScreenMode::kGraphics;
   screen->graphics[0] = 15;

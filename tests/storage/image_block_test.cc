@@ -77,7 +77,7 @@ TEST_F(ImageBlockTest, CopyRoundsHalvesToEven) {
   EXPECT_EQ(rig_->buffer[6], rig_->pixel(52, 1));
 }
 
-TEST_F(ImageBlockTest, ColumnOffTheScreenIsStoredAsColourZero) {
+TEST_F(ImageBlockTest, ColumnOffTheScreenIsStoredAsColorZero) {
   rig_->pixel(0, 6) = 99;                      // the next row's first pixel
   rig_->pictures.CopyBlock(318, 5, 319.5, 5);  // 319.5 rounds to 320
   EXPECT_EQ(ReadWord(&rig_->buffer[0]), 3 * 8);

@@ -81,15 +81,15 @@ std::vector<std::uint8_t> ReferenceFill(std::vector<std::uint8_t> picture,
 }
 
 struct Dot {
-  int colour, x, y;
+  int color, x, y;
 };
 
 // A ring of radius 20 around (150, 60), pencil dots, then the fill colour.
-Script RingScene(int ring_colour, const std::vector<Dot>& dots, int fill) {
+Script RingScene(int ring_color, const std::vector<Dot>& dots, int fill) {
   Script script(kSlowPace);
-  script.PickColor(ring_colour).Pencil(Ring(150, 60, 20));
+  script.PickColor(ring_color).Pencil(Ring(150, 60, 20));
   for (const Dot& dot : dots) {
-    script.PickColor(dot.colour).Click(At(dot.x, dot.y));
+    script.PickColor(dot.color).Click(At(dot.x, dot.y));
   }
   script.PickColor(fill);
   return script;
@@ -109,10 +109,10 @@ TEST(FillTool, UntouchedCanvasWithTheFrameAsBorderFillsTheWholeCanvas) {
   EXPECT_EQ(filled.program().display.clip().right, 319);
 }
 
-TEST(FillTool, FillsWhatTheBorderColourEncloses) {
+TEST(FillTool, FillsWhatTheBorderColorEncloses) {
   struct Case {
     const char* name;
-    int ring_colour;
+    int ring_color;
     std::vector<Dot> dots;
     int fill;
     Point border_at;
@@ -158,7 +158,7 @@ TEST(FillTool, FillsWhatTheBorderColourEncloses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Script scene = RingScene(c.ring_colour, c.dots, c.fill);
+    Script scene = RingScene(c.ring_color, c.dots, c.fill);
     Session before(scene.End());
     Session after(scene.Fill(c.border_at, At(c.start_x, c.start_y)).End());
     EXPECT_TRUE(SamePicture(Picture(after),

@@ -33,7 +33,7 @@ using app::testing::Session;
 
 using Pixels = std::set<std::pair<int, int>>;
 
-constexpr int kColour = 9;
+constexpr int kColor = 9;
 
 struct Tool {
   const char* name;
@@ -46,8 +46,8 @@ constexpr Tool kEraser{"eraser", kEraserCell, true};
 // The drawing colour picked and, for the eraser, the canvas filled with it.
 Script Canvas(const Tool& tool) {
   Script script(kSlowPace);
-  if (tool.on_filled_canvas) return script.FillCanvas(kColour);
-  script.PickColor(kColour);
+  if (tool.on_filled_canvas) return script.FillCanvas(kColor);
+  script.PickColor(kColor);
   return script;
 }
 
@@ -59,8 +59,8 @@ Script& UseAt(Script& script, const Tool& tool, Point at) {
 
 // `before` with `changed` set to `colour`.
 std::vector<std::uint8_t> With(std::vector<std::uint8_t> before,
-                               const Pixels& changed, std::uint8_t colour) {
-  for (auto [x, y] : changed) before[y * 320 + x] = colour;
+                               const Pixels& changed, std::uint8_t color) {
+  for (auto [x, y] : changed) before[y * 320 + x] = color;
   return before;
 }
 
@@ -94,7 +94,7 @@ TEST(SprayTools, DrawExactlyTheirPattern) {
     Script script = Canvas(c.tool);
     Session before(script.End());
     Session after(UseAt(script, c.tool, c.at).End());
-    const std::uint8_t drawn = c.tool.on_filled_canvas ? 0 : kColour;
+    const std::uint8_t drawn = c.tool.on_filled_canvas ? 0 : kColor;
     EXPECT_TRUE(
         SamePicture(Picture(after), With(Picture(before), c.changed, drawn)));
   }
@@ -147,7 +147,7 @@ TEST(SprayTools, AfterEitherToolPicksAndPagesWork) {
 }
 
 TEST(SprayTools, NoToolOfTheirKindTouchesTheUndoPicture) {
-  Script script = Script(kSlowPace).PickColor(kColour).Click(At(200, 60));
+  Script script = Script(kSlowPace).PickColor(kColor).Click(At(200, 60));
   Session stroke(script.End());
   const std::vector<std::uint8_t> undo = stroke.File("OOPS.BSV");
   ASSERT_EQ(undo.size(), 58891u);

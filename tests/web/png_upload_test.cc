@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "convert/display_colours.h"
+#include "convert/display_colors.h"
 #include "convert/refusal.h"
 #include "platform/png_encoder.h"
 
@@ -20,7 +20,7 @@ struct Part {
   Bytes data;
 };
 
-Bytes Header(int width, int height, int depth, int colour_type) {
+Bytes Header(int width, int height, int depth, int color_type) {
   return {0,
           0,
           std::uint8_t(width >> 8),
@@ -30,7 +30,7 @@ Bytes Header(int width, int height, int depth, int colour_type) {
           std::uint8_t(height >> 8),
           std::uint8_t(height),
           std::uint8_t(depth),
-          std::uint8_t(colour_type),
+          std::uint8_t(color_type),
           0,
           0,
           0};
@@ -131,7 +131,7 @@ TEST(PngUpload, PaletteImagesDecodeToTheirIndices) {
   EXPECT_TRUE(greys.palette_alpha.empty());
 }
 
-TEST(PngUpload, TrueColourKeepsItsTransparency) {
+TEST(PngUpload, TrueColorKeepsItsTransparency) {
   const Bytes file = File({{"IHDR", Header(2, 1, 8, 2)},
                            {"sRGB", {0}},
                            {"tRNS", {0, 1, 0, 2, 0, 3}},
@@ -160,7 +160,7 @@ TEST(PngUpload, DisplayPaletteKeepsIndicesOthersMapToNearest) {
   PngLayout layout;
   layout.width = 4;
   layout.height = 1;
-  layout.colour_type = 3;
+  layout.color_type = 3;
   layout.palette.assign(platform::DefaultPalette().begin(),
                         platform::DefaultPalette().end());
   layout.palette_alpha = {0xFF, 0xFF, 0};  // entry 2 transparent
@@ -171,29 +171,29 @@ TEST(PngUpload, DisplayPaletteKeepsIndicesOthersMapToNearest) {
   EXPECT_EQ(convert::MapNearestDisplay(FromBrowserPixels(layout, rgba)).pixels,
             (Bytes{std::uint8_t(twin), 0, 7, 255}));
 
-  layout.colour_type = 6;  // the same colours as RGBA
-  const platform::Rgb twin_colour = platform::DefaultPalette()[twin];
+  layout.color_type = 6;  // the same colours as RGBA
+  const platform::Rgb twin_color = platform::DefaultPalette()[twin];
   const platform::Rgb seven = platform::DefaultPalette()[7];
   const platform::Rgb off{std::uint8_t(seven.r ^ 1), seven.g, seven.b};
-  const Bytes true_colour = {twin_colour.r,
-                             twin_colour.g,
-                             twin_colour.b,
-                             0xFF,
-                             9,
-                             9,
-                             9,
-                             0,
-                             off.r,
-                             off.g,
-                             off.b,
-                             0xFF,
-                             seven.r,
-                             seven.g,
-                             seven.b,
-                             0xFF};
+  const Bytes true_color = {twin_color.r,
+                            twin_color.g,
+                            twin_color.b,
+                            0xFF,
+                            9,
+                            9,
+                            9,
+                            0,
+                            off.r,
+                            off.g,
+                            off.b,
+                            0xFF,
+                            seven.r,
+                            seven.g,
+                            seven.b,
+                            0xFF};
   const convert::IndexedImage mapped =
-      convert::MapNearestDisplay(FromBrowserPixels(layout, true_colour));
-  EXPECT_EQ(mapped.pixels, (Bytes{convert::NearestDisplayIndex(twin_colour), 0,
+      convert::MapNearestDisplay(FromBrowserPixels(layout, true_color));
+  EXPECT_EQ(mapped.pixels, (Bytes{convert::NearestDisplayIndex(twin_color), 0,
                                   convert::NearestDisplayIndex(off),
                                   convert::NearestDisplayIndex(seven)}));
   EXPECT_LT(mapped.pixels[0], twin);

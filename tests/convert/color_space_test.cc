@@ -1,5 +1,5 @@
 // The colour spaces and the CIEDE2000 difference behind the palette mapping.
-#include "convert/colour_space.h"
+#include "convert/color_space.h"
 
 #include <gtest/gtest.h>
 

@@ -24,15 +24,15 @@ struct CieLab {
 // The linear light of an 8-bit sRGB channel value.
 float LinearFromSrgb(std::uint8_t value);
 
-LinearRgb ToLinear(platform::Rgb colour);
-OkLab ToOkLab(LinearRgb colour);
-OkLab ToOkLab(platform::Rgb colour);
+LinearRgb ToLinear(platform::Rgb color);
+OkLab ToOkLab(LinearRgb color);
+OkLab ToOkLab(platform::Rgb color);
 
 // The squared distance in OKLab.
 float OkLabDistance2(const OkLab& x, const OkLab& y);
 
 // CIELAB under the D65 white of sRGB.
-CieLab ToCieLab(LinearRgb colour);
+CieLab ToCieLab(LinearRgb color);
 
 // The CIEDE2000 colour difference (kL = kC = kH = 1).
 double DeltaE2000(const CieLab& x, const CieLab& y);

@@ -1,8 +1,8 @@
 // How far a converted picture's colours lie from its source: the mean
 // CIEDE2000 difference pixel by pixel, and the same after a small blur of
 // both in linear light (how a dithered picture looks from a step away).
-// usage: colour_error SOURCE.png RESULT.png   prints "PLAIN BLURRED"
-//        colour_error --palette OUT.png       writes the display palette
+// usage: color_error SOURCE.png RESULT.png   prints "PLAIN BLURRED"
+//        color_error --palette OUT.png       writes the display palette
 //                                             as a 256 x 1 PNG
 #include <algorithm>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/colour_space.h"
-#include "convert/display_colours.h"
+#include "convert/color_space.h"
+#include "convert/display_colors.h"
 #include "convert/png_decode.h"
 #include "platform/png_writer.h"
 
@@ -94,13 +94,13 @@ int main(int argc, char** argv) {
     return WritePalette(argv[2]);
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: colour_error SOURCE.png RESULT.png\n");
+    std::fprintf(stderr, "usage: color_error SOURCE.png RESULT.png\n");
     return 2;
   }
   const Picture source = Read(argv[1]);
   const Picture result = Read(argv[2]);
   if (source.width != result.width || source.height != result.height) {
-    std::fprintf(stderr, "colour_error: the pictures differ in size\n");
+    std::fprintf(stderr, "color_error: the pictures differ in size\n");
     return 1;
   }
   std::printf("%.2f %.2f\n", MeanDelta(source.linear, result.linear),

@@ -1,5 +1,5 @@
 // Display-colour rules without dithering.
-#include "convert/display_colours.h"
+#include "convert/display_colors.h"
 
 #include <array>
 
@@ -24,16 +24,16 @@ IndexedImage KeepDisplayIndices(const DecodedPng& image) {
   return out;
 }
 
-std::uint8_t NearestDisplayIndex(const OkLab& colour) {
+std::uint8_t NearestDisplayIndex(const OkLab& color) {
   static const std::array<OkLab, 256> display = [] {
     std::array<OkLab, 256> lab{};
     for (int i = 0; i < 256; ++i) lab[i] = ToOkLab(DefaultPalette()[i]);
     return lab;
   }();
   int best = 0;
-  float best_distance = OkLabDistance2(colour, display[0]);
+  float best_distance = OkLabDistance2(color, display[0]);
   for (int i = 1; i < 256; ++i) {
-    const float distance = OkLabDistance2(colour, display[i]);
+    const float distance = OkLabDistance2(color, display[i]);
     if (distance < best_distance) {
       best = i;
       best_distance = distance;
@@ -42,8 +42,8 @@ std::uint8_t NearestDisplayIndex(const OkLab& colour) {
   return static_cast<std::uint8_t>(best);
 }
 
-std::uint8_t NearestDisplayIndex(Rgb colour) {
-  return NearestDisplayIndex(ToOkLab(colour));
+std::uint8_t NearestDisplayIndex(Rgb color) {
+  return NearestDisplayIndex(ToOkLab(color));
 }
 
 std::vector<std::uint8_t> OverBlack(const std::vector<std::uint8_t>& rgba) {

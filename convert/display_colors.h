@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "convert/colour_space.h"
+#include "convert/color_space.h"
 #include "convert/indexed_image.h"
 #include "convert/png_decode.h"
 #include "platform/palette.h"
@@ -21,11 +21,11 @@ bool HasDisplayPalette(const DecodedPng& image);
 // entry's pixels made colour 0.
 IndexedImage KeepDisplayIndices(const DecodedPng& image);
 
-// The lowest index of the display colour nearest to `colour` in OKLab, where
+// The lowest index of the display colour nearest to `color` in OKLab, where
 // distances follow what the eye sees (exact colours give their own lowest
 // index).
-std::uint8_t NearestDisplayIndex(platform::Rgb colour);
-std::uint8_t NearestDisplayIndex(const OkLab& colour);
+std::uint8_t NearestDisplayIndex(platform::Rgb color);
+std::uint8_t NearestDisplayIndex(const OkLab& color);
 
 // Every pixel of `rgba` made opaque, blended over black by its alpha.
 std::vector<std::uint8_t> OverBlack(const std::vector<std::uint8_t>& rgba);

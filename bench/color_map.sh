@@ -5,15 +5,15 @@
 # is installed: the mean CIEDE2000 difference from the source over black,
 # without dithering pixel by pixel, with dithering after a small blur of both
 # (how dithered pixels look together). Lower is closer.
-# usage: bench/colour_map.sh BUILD   (a build with -DKELMOR_BENCH=ON)
+# usage: bench/color_map.sh BUILD   (a build with -DKELMOR_BENCH=ON)
 set -euo pipefail
-build=$(realpath "${1:?usage: bench/colour_map.sh BUILD}")
+build=$(realpath "${1:?usage: bench/color_map.sh BUILD}")
 bsv=$build/kelmor-bsv
-error=$build/bench/colour_error
+error=$build/bench/color_error
 [ -x "$bsv" ] && [ -x "$error" ] ||
-  { echo "colour_map: no kelmor-bsv or bench/colour_error in $build" >&2; exit 1; }
+  { echo "color_map: no kelmor-bsv or bench/color_error in $build" >&2; exit 1; }
 command -v convert >/dev/null ||
-  { echo "colour_map: ImageMagick (convert) is needed for the test images" >&2; exit 1; }
+  { echo "color_map: ImageMagick (convert) is needed for the test images" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

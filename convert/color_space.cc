@@ -1,5 +1,5 @@
 // Colour space conversions and the CIEDE2000 difference.
-#include "convert/colour_space.h"
+#include "convert/color_space.h"
 
 #include <array>
 #include <cmath>
@@ -108,7 +108,7 @@ OkLab ToOkLab(LinearRgb c) {
           0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
 }
 
-OkLab ToOkLab(platform::Rgb colour) { return ToOkLab(ToLinear(colour)); }
+OkLab ToOkLab(platform::Rgb color) { return ToOkLab(ToLinear(color)); }
 
 float OkLabDistance2(const OkLab& x, const OkLab& y) {
   const float dl = x.l - y.l, da = x.a - y.a, db = x.b - y.b;

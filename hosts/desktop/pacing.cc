@@ -1,0 +1,35 @@
+// The desktop host's request pacing.
+#include "hosts/desktop/pacing.h"
+
+#include <algorithm>
+
+namespace kelmor::desktop {
+namespace {
+
+bool SamePointer(const platform::PointerState& a,
+                 const platform::PointerState& b) {
+  return a.x == b.x && a.y == b.y && a.buttons == b.buttons;
+}
+
+}  // namespace
+
+bool Pacing::HandOver(shared::Handover& handover,
+                      const shared::PointerTracker& pointer) {
+  if (!handover.HandOver(pointer.state())) return false;
+  last_seen_ = handover.clock();
+  return true;
+}
+
+bool Pacing::MaySleep(const shared::PointerTracker& pointer,
+                      const shared::Handover& handover, bool key_poll) const {
+  return !pointer.holding() && !handover.keys_incoming() &&
+         SamePointer(pointer.state(), handover.pointer()) &&
+         !(key_poll && handover.keys_waiting()) && Settled(handover);
+}
+
+double Pacing::SleepLength(const FrameTiming& frame) {
+  if (!frame.outstanding) return kLongestSleep;
+  return std::clamp(frame.due_in, 0.0, kLongestSleep);
+}
+
+}  // namespace kelmor::desktop

@@ -1,0 +1,54 @@
+// When the desktop host answers the program's next request at once and when
+// it may sleep on the window instead. Plain logic over the program's own
+// clock (the hand-over's), no window system: the program's passes are
+// counted in its requests, so a slow pass or a busy machine cannot cut them
+// short.
+#pragma once
+
+#include "hosts/shared/handover.h"
+#include "hosts/shared/pointer_tracker.h"
+#include "hosts/shared/script.h"
+
+namespace kelmor::desktop {
+
+// After it has seen something new, the program makes this much of its own
+// time in requests before the host may sleep: several passes of its loops
+// (the main loop's pass takes 20 to 30 requests), so that every test of a
+// pass has read the new state.
+inline constexpr shared::Ticks kSettleTicks = 100;
+// The longest sleep, in wall milliseconds.
+inline constexpr double kLongestSleep = 50;
+
+// The window's side of a request.
+struct FrameTiming {
+  bool outstanding = false;  // the window does not show the screen yet
+  double due_in = 0;         // wall milliseconds until a frame may be shown
+};
+
+class Pacing {
+ public:
+  // Hands the window's input over at this request (see shared::Handover)
+  // and notes when the program last saw something new. True when it did.
+  bool HandOver(shared::Handover& handover,
+                const shared::PointerTracker& pointer);
+
+  // The program has had its passes with what it last saw: a frame shows the
+  // screen it drew from it (the arrow and the readout together).
+  bool Settled(const shared::Handover& handover) const {
+    return handover.clock() - last_seen_ >= kSettleTicks;
+  }
+  // Whether the request now being made may sleep on the window: never while
+  // the tracker holds a press or release back (the program's time must pass
+  // for it), while a change or a key has not been handed over, while a key
+  // poll has a key to take, or within kSettleTicks of the last hand-over.
+  bool MaySleep(const shared::PointerTracker& pointer,
+                const shared::Handover& handover, bool key_poll) const;
+  // How long such a sleep lasts, in wall milliseconds: kLongestSleep, or
+  // until a frame that waits is due (0: it is due now).
+  static double SleepLength(const FrameTiming& frame);
+
+ private:
+  shared::Ticks last_seen_ = 0;
+};
+
+}  // namespace kelmor::desktop
