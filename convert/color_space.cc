@@ -22,6 +22,37 @@ double Hue(double b, double a) {
   return h < 0 ? h + 360 : h;
 }
 
+// sqrt(C^7 / (C^7 + 25^7)): how far chroma C weighs in the formula.
+double ChromaShare(double c) {
+  const double c7 = std::pow(c, 7);
+  return std::sqrt(c7 / (c7 + std::pow(25.0, 7)));
+}
+
+// C' and h' of both colours: a* stretched by the mean chroma.
+struct Primed {
+  double c1, h1, c2, h2;
+};
+Primed PrimedChromaAndHue(const CieLab& x, const CieLab& y) {
+  const double mean = (std::hypot(x.a, x.b) + std::hypot(y.a, y.b)) / 2;
+  const double g = 0.5 * (1 - ChromaShare(mean));
+  const double a1 = (1 + g) * x.a, a2 = (1 + g) * y.a;
+  return {std::hypot(a1, x.b), Hue(x.b, a1), std::hypot(a2, y.b), Hue(y.b, a2)};
+}
+
+// The mean hue, the short way round the circle.
+double MeanHue(double c1, double h1, double c2, double h2) {
+  if (c1 * c2 == 0) return h1 + h2;
+  if (std::abs(h1 - h2) <= 180) return (h1 + h2) / 2;
+  return h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+}
+
+// T, the hue's weight on the hue difference.
+double HueWeight(double h) {
+  return 1 - 0.17 * std::cos(Radians(h - 30)) +
+         0.24 * std::cos(Radians(2 * h)) + 0.32 * std::cos(Radians(3 * h + 6)) -
+         0.20 * std::cos(Radians(4 * h - 63));
+}
+
 }  // namespace
 
 CieLab ToCieLab(LinearRgb c) {
@@ -41,42 +72,23 @@ CieLab ToCieLab(LinearRgb c) {
 }
 
 double DeltaE2000(const CieLab& x, const CieLab& y) {
-  const double c1 = std::hypot(x.a, x.b), c2 = std::hypot(y.a, y.b);
-  const double c_mean7 = std::pow((c1 + c2) / 2, 7);
-  const double g =
-      0.5 * (1 - std::sqrt(c_mean7 / (c_mean7 + std::pow(25.0, 7))));
-  const double a1 = (1 + g) * x.a, a2 = (1 + g) * y.a;
-  const double cp1 = std::hypot(a1, x.b), cp2 = std::hypot(a2, y.b);
-  const double h1 = Hue(x.b, a1), h2 = Hue(y.b, a2);
+  const auto [c1, h1, c2, h2] = PrimedChromaAndHue(x, y);
   const double dl = y.l - x.l;
-  const double dc = cp2 - cp1;
-  double dh = 0;
-  if (cp1 * cp2 != 0) {
-    dh = h2 - h1;
-    if (dh > 180) dh -= 360;
-    if (dh < -180) dh += 360;
-  }
-  const double dhh = 2 * std::sqrt(cp1 * cp2) * std::sin(Radians(dh / 2));
+  const double dc = c2 - c1;
+  const double dh = c1 * c2 == 0     ? 0
+                    : h2 - h1 > 180  ? h2 - h1 - 360
+                    : h2 - h1 < -180 ? h2 - h1 + 360
+                                     : h2 - h1;
+  const double dhh = 2 * std::sqrt(c1 * c2) * std::sin(Radians(dh / 2));
   const double l_mean = (x.l + y.l) / 2;
-  const double cp_mean = (cp1 + cp2) / 2;
-  double h_mean = h1 + h2;
-  if (cp1 * cp2 != 0) {
-    h_mean = std::abs(h1 - h2) <= 180 ? (h1 + h2) / 2
-             : h1 + h2 < 360          ? (h1 + h2 + 360) / 2
-                                      : (h1 + h2 - 360) / 2;
-  }
-  const double t = 1 - 0.17 * std::cos(Radians(h_mean - 30)) +
-                   0.24 * std::cos(Radians(2 * h_mean)) +
-                   0.32 * std::cos(Radians(3 * h_mean + 6)) -
-                   0.20 * std::cos(Radians(4 * h_mean - 63));
-  const double d_theta = 30 * std::exp(-std::pow((h_mean - 275) / 25, 2));
-  const double cp_mean7 = std::pow(cp_mean, 7);
-  const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + std::pow(25.0, 7)));
+  const double c_mean = (c1 + c2) / 2;
+  const double h_mean = MeanHue(c1, h1, c2, h2);
   const double l50 = (l_mean - 50) * (l_mean - 50);
   const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
-  const double sc = 1 + 0.045 * cp_mean;
-  const double sh = 1 + 0.015 * cp_mean * t;
-  const double rt = -std::sin(Radians(2 * d_theta)) * rc;
+  const double sc = 1 + 0.045 * c_mean;
+  const double sh = 1 + 0.015 * c_mean * HueWeight(h_mean);
+  const double d_theta = 30 * std::exp(-std::pow((h_mean - 275) / 25, 2));
+  const double rt = -std::sin(Radians(2 * d_theta)) * 2 * ChromaShare(c_mean);
   return std::sqrt(std::pow(dl / sl, 2) + std::pow(dc / sc, 2) +
                    std::pow(dhh / sh, 2) + rt * (dc / sc) * (dhh / sh));
 }
