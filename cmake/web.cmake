@@ -40,7 +40,7 @@ target_link_options(kelmor PRIVATE
   -fexceptions -Os -flto
   -sASYNCIFY=1
   -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['kelmor_sleep','kelmor_wait_frame','kelmor_wait_input','kelmor_fetch_text','kelmor_decode_png','wasi_snapshot_preview1.fd_close']"
+  "-sASYNCIFY_IMPORTS=['kelmor_sleep','kelmor_wait_frame','kelmor_wait_input','kelmor_fetch_text','kelmor_decode_png','wasi_snapshot_preview1.fd_close','wasi_snapshot_preview1.fd_sync','__syscall_rename']"
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1

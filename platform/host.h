@@ -17,6 +17,10 @@ struct PointerState {
   int buttons = 0;
 };
 
+// What the program waits for at its key polls: nothing, any one key (a
+// message waits to be dismissed) or a typed line.
+enum class KeyWait { kNone, kKey, kLine };
+
 // What a host may show of the program.
 class FrameSource {
  public:
@@ -44,6 +48,9 @@ class Host {
   virtual void Wait(double ms) = 0;
   // Shows the screen as it stands now (typed characters echoed at a prompt).
   virtual void Present() = 0;
+  // The program starts or stops waiting for keys; a host without a keyboard
+  // may offer a way to give them.
+  virtual void KeysWanted(KeyWait) {}
 };
 
 // Thrown by a host from any of its calls when the user or the script ends the

@@ -25,11 +25,30 @@ std::size_t SkipBlanks(std::string_view line, std::size_t at) {
   return at;
 }
 
+// Tells the host what the program waits for while it is alive.
+class KeyWaitScope {
+ public:
+  KeyWaitScope(Host& host, KeyWait wait) : host_(host) {
+    host_.KeysWanted(wait);
+  }
+  KeyWaitScope(const KeyWaitScope&) = delete;
+  KeyWaitScope& operator=(const KeyWaitScope&) = delete;
+  ~KeyWaitScope() { host_.KeysWanted(KeyWait::kNone); }
+
+ private:
+  Host& host_;
+};
+
 }  // namespace
 
 std::string Keyboard::ReadKey() { return host_.PollKey(); }
 
 std::string Keyboard::WaitKey() {
+  KeyWaitScope scope(host_, KeyWait::kKey);
+  return PollUntilKey();
+}
+
+std::string Keyboard::PollUntilKey() {
   for (;;) {
     std::string key = ReadKey();
     if (!key.empty()) return key;
@@ -37,6 +56,7 @@ std::string Keyboard::WaitKey() {
 }
 
 std::string Keyboard::ReadLine(std::string_view prompt) {
+  KeyWaitScope scope(host_, KeyWait::kLine);
   for (;;) {
     display_.PrintText(prompt, false);
     host_.Present();
@@ -51,7 +71,7 @@ std::string Keyboard::ReadLine(std::string_view prompt) {
 std::string Keyboard::TypeLine() {
   std::string line;
   for (;;) {
-    std::string key = WaitKey();
+    std::string key = PollUntilKey();
     if (key.size() != 1) continue;  // extended keys
     char typed = key[0];
     if (typed == kEnter) return line;

@@ -29,6 +29,7 @@ class Keyboard {
  private:
   // Reads keys with echo until Enter and returns the typed line.
   std::string TypeLine();
+  std::string PollUntilKey();
 
   Host& host_;
   Display& display_;

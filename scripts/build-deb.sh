@@ -18,7 +18,7 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=None -DKELMOR_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DKELMOR_WERROR="${KELMOR_WERROR:-OFF}" >/dev/null
-cmake --build "$build" -j"$(nproc)" >&2
+cmake --build "$build" -j"${KELMOR_JOBS:-6}" >&2
 rm -f "$build"/kelmor_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 ls "$build"/kelmor_*.deb

@@ -23,7 +23,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DKELMOR_TESTS=OFF \
   -DKELMOR_WERROR="${KELMOR_WERROR:-OFF}" >/dev/null
-cmake --build "$native" -j"$(nproc)" --target kelmor_pictures kelmor \
+cmake --build "$native" -j"${KELMOR_JOBS:-6}" --target kelmor_pictures kelmor \
   kelmor-bsv
 
 mkdir -p "$site"
@@ -35,7 +35,7 @@ fi
 emcmake cmake -S "$root" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
   ${KELMOR_WERROR:+-DKELMOR_WERROR="$KELMOR_WERROR"} \
   -DKELMOR_NATIVE_BUILD="$native" -DKELMOR_SITE="$site" >/dev/null
-cmake --build "$wasm" -j"$(nproc)"
+cmake --build "$wasm" -j"${KELMOR_JOBS:-6}"
 cp "$root"/hosts/web/site/* "$site/"
 
 # An option that emcc does not take the way it was given is dropped without

@@ -79,15 +79,32 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Tells the page what the program waits for at its key polls: 0 nothing,
+  // 1 a key, 2 a typed line.
+  kelmor_keys_wanted: function(wait) {
+    if (Module['keysWanted']) Module['keysWanted'](wait);
+  },
+
+  // The program's text rows as they stand.
+  kelmor_screen_text: function(text) {
+    if (Module['screenText']) Module['screenText'](UTF8ToString(text));
+  },
+
   // Tells the page that the program has ended with `status`.
   kelmor_program_ended: function(status) {
     if (Module['onProgramEnded']) Module['onProgramEnded'](status);
   },
 
+  // The error number for a write the browser's storage refused.
+  $kelmorSyncErrno: function(error) {
+    return error && error.name === 'QuotaExceededError' ?
+        {{{ cDefine('ENOSPC') }}} : {{{ cDefine('EIO') }}};
+  },
+
   // Closing a file written in the stored working directory writes the
   // directory through to the browser's storage first; a full quota fails the
   // close as a full disk, and the storage keeps what it held before.
-  fd_close__deps: ['$FS', '$SYSCALLS'],
+  fd_close__deps: ['$FS', '$SYSCALLS', '$kelmorSyncErrno'],
   fd_close__sig: 'ii',
   fd_close: function(fd) {
     return Asyncify.handleSleep(function(wakeUp) {
@@ -105,8 +122,65 @@ mergeInto(LibraryManager.library, {
       }
       if (!written) { wakeUp(0); return; }
       store.sync().then(function() { wakeUp(0); }, function(error) {
-        wakeUp(error && error.name === 'QuotaExceededError' ?
-               {{{ cDefine('ENOSPC') }}} : {{{ cDefine('EIO') }}});
+        wakeUp(kelmorSyncErrno(error));
+      });
+    });
+  },
+
+  // fsync goes through the page's store like every other write: a tab that
+  // only reads the store, or a file outside it, has nothing to write.
+  fd_sync__deps: ['$FS', '$SYSCALLS', '$kelmorSyncErrno'],
+  fd_sync__sig: 'ii',
+  fd_sync: function(fd) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var store = Module['kelmorStore'];
+      var stream;
+      try {
+        stream = SYSCALLS.getStreamFromFD(fd);
+      } catch (e) {
+        if (typeof FS === 'undefined' || !(e instanceof FS.ErrnoError)) throw e;
+        wakeUp(e.errno);
+        return;
+      }
+      if (!store || !store.holds(stream.path)) { wakeUp(0); return; }
+      store.sync().then(function() { wakeUp(0); }, function(error) {
+        wakeUp(kelmorSyncErrno(error));
+      });
+    });
+  },
+
+  // A rename in the stored working directory is written through before the
+  // program goes on. When the storage refuses it, both names are put back
+  // as they were (the storage still holds them so) and the rename fails.
+  __syscall_rename__deps: ['$FS', '$SYSCALLS', '$kelmorSyncErrno'],
+  __syscall_rename__sig: 'iii',
+  __syscall_rename: function(oldpath, newpath) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var store = Module['kelmorStore'];
+      var from, to, old = null;
+      try {
+        from = SYSCALLS.getStr(oldpath);
+        to = SYSCALLS.getStr(newpath);
+        var held = store && (store.holds(from) || store.holds(to));
+        if (held && FS.analyzePath(to).exists && FS.isFile(FS.stat(to).mode)) {
+          old = {data: FS.readFile(to), mode: FS.stat(to).mode};
+        }
+        FS.rename(from, to);
+        if (!held) { wakeUp(0); return; }
+      } catch (e) {
+        if (typeof FS === 'undefined' || !(e instanceof FS.ErrnoError)) throw e;
+        wakeUp(-e.errno);
+        return;
+      }
+      store.sync().then(function() { wakeUp(0); }, function(error) {
+        try {
+          FS.rename(to, from);
+          if (old) {
+            FS.writeFile(to, old.data);
+            FS.chmod(to, old.mode);
+          }
+        } catch (e) {}
+        wakeUp(-kelmorSyncErrno(error));
       });
     });
   },

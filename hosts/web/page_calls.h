@@ -15,6 +15,11 @@ void kelmor_toggle_fullscreen();
 // A malloc'd string, or null (status: the HTTP status, 0 without one).
 char* kelmor_fetch_text(const char* url, int* status);
 void kelmor_program_ended(int status);
+// What the program waits for at its key polls (platform::KeyWait).
+void kelmor_keys_wanted(int wait);
+// The program's text rows as they stand (its status lines on the graphics
+// screen), for the page to show as text.
+void kelmor_screen_text(const char* text);
 // The next request of the page's toolbar ("png", "finger right", ...) as a
 // malloc'd string, or null when none waits.
 char* kelmor_take_request();

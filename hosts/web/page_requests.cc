@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "convert/display_colors.h"
 #include "convert/picture_build.h"
 #include "convert/picture_verdict.h"
 #include "convert/refusal.h"
+#include "hosts/shared/script_keys.h"
+#include "hosts/web/dom_keys.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/png_upload.h"
 #include "hosts/web/upload.h"
@@ -72,6 +76,29 @@ void PageRequests::Carry(const std::string& request,
     OfferPicturePng(request.substr(12));
   } else if (request.starts_with("upload ")) {
     Upload(request.substr(7));
+  } else if (request.starts_with("key ")) {
+    Keys(request.substr(4), true);
+  } else if (request.starts_with("type ")) {
+    Keys(request.substr(5), false);
+  }
+}
+
+// One key by its browser name, or each character of typed text, as the
+// keyboard would give them.
+void PageRequests::Keys(const std::string& text, bool named) {
+  if (named) {
+    if (std::optional<std::string> code = KeyCodeForDomKey(text, {})) {
+      key_(*code);
+    }
+    return;
+  }
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::optional<char32_t> character = shared::TakeUtf8(rest);
+    if (!character) return;
+    if (std::optional<std::string> code =
+            shared::KeyCodeForCharacter(*character)) {
+      key_(*code);
+    }
   }
 }
 

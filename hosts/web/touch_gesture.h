@@ -1,7 +1,7 @@
 // Touches on the picture as the pointer the program sees: one finger is the
 // left button (the right one while the page's toggle is on), a quick tap
 // with two fingers is a right click, and a quick one-finger tap is a click
-// (a key on the text screen, where the host asks for one). Plain logic, no
+// (a key while the program waits for one: the host decides). Plain logic, no
 // browser.
 #pragma once
 

@@ -13,7 +13,6 @@
 #include "hosts/shared/pointer_tracker.h"
 #include "hosts/shared/recorder.h"
 #include "hosts/web/dom_keys.h"
-#include "hosts/web/input_queue.h"
 #include "hosts/web/pacer.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/page_requests.h"
@@ -57,6 +56,7 @@ class WebHost final : public platform::Host {
   double Now() override { return PageClock() - start_; }
   void Wait(double ms) override;
   void Present() override { pacer_.ShowNow(pointer_.state()); }
+  void KeysWanted(platform::KeyWait wait) override;
 
  private:
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event,
@@ -71,9 +71,14 @@ class WebHost final : public platform::Host {
   void Touch(int type, const EmscriptenTouchEvent& event);
   void Input();
   void PushKey(const std::string& code);
+  void Move(int x, int y);
+  void Button(int bit, bool down);
+  void TouchButton(int bit, bool down);
+  void Tap(int bit);
   // The program's clock as the replay counts it.
   shared::Ticks Stamp() const { return clock_.ticks(); }
   void Service(bool key_poll);
+  void DescribeScreen();
   void Update(double now);
   bool Quiet(double now) const;
 
@@ -84,34 +89,29 @@ class WebHost final : public platform::Host {
   shared::PointerTracker pointer_{
       {platform::view::kDriverWidth / 2, platform::view::kDriverHeight / 2, 0}};
   TouchGesture touch_;
-  InputQueue pending_;
   int mouse_buttons_ = 0;  // the mouse's buttons pressed on the canvas
+  platform::KeyWait key_wait_ = platform::KeyWait::kNone;
+  int touch_keys_ = 0;  // finger buttons held that give a key when lifted
   std::deque<std::string> keys_;
   std::ofstream record_file_;
   std::optional<shared::Recorder> recorder_;
   PageRequests requests_;
   shared::RequestClock clock_;
   double last_input_ = 0;
+  std::string screen_text_;  // what the page last showed as text
 };
 
 WebHost::WebHost(CanvasView& view, const WebOptions& options)
     : view_(view),
       pacer_(view),
       start_(PageClock()),
-      touch_({[this](int x, int y) { pending_.Move(x, y); },
-              [this](int bit, bool down) { pending_.Button(bit, down); },
-              [this](int bit) {
-                if (source_ &&
-                    source_->screen().mode == platform::ScreenMode::kText) {
-                  PushKey(" ");
-                  return;
-                }
-                pending_.Button(bit, true);
-                pending_.Button(bit, false);
-              }}),
+      touch_({[this](int x, int y) { Move(x, y); },
+              [this](int bit, bool down) { TouchButton(bit, down); },
+              [this](int bit) { Tap(bit); }}),
       requests_(
           options.uploads, options.working_directory,
-          [this](bool right) { touch_.set_finger_button(right ? 2 : 1); }),
+          [this](bool right) { touch_.set_finger_button(right ? 2 : 1); },
+          [this](const std::string& code) { PushKey(code); }),
       last_input_(start_) {
   if (!options.recording.empty()) {
     record_file_.open(options.recording);
@@ -164,20 +164,42 @@ std::string WebHost::PollKey() {
 
 void WebHost::Update(double now) {
   touch_.Update(now);
-  const bool held = pointer_.holding();
-  if (held) pointer_.Update(now);
-  if (std::optional<QueuedInput> input = pending_.Next(now, held)) {
-    if (input->bit == 0) {
-      pointer_.Move(input->x, input->y, now);
-    } else {
-      pointer_.Button(input->bit, input->down, now);
-    }
+  if (pointer_.holding()) pointer_.Update(now);
+}
+
+void WebHost::KeysWanted(platform::KeyWait wait) {
+  key_wait_ = wait;
+  kelmor_keys_wanted(static_cast<int>(wait));
+}
+
+// The page's pointer events reach the pointer as the window's do.
+void WebHost::Move(int x, int y) { pointer_.Move(x, y, PageClock()); }
+
+void WebHost::Button(int bit, bool down) {
+  pointer_.Button(bit, down, PageClock());
+}
+
+// While a message waits for a key, a finger on the picture gives the key
+// when it is lifted; a finger put down before goes on as the button.
+void WebHost::TouchButton(int bit, bool down) {
+  if (down && key_wait_ == platform::KeyWait::kKey) {
+    touch_keys_ |= bit;
+  } else if (!down && (touch_keys_ & bit)) {
+    touch_keys_ &= ~bit;
+    PushKey(" ");
+  } else {
+    Button(bit, down);
   }
+}
+
+void WebHost::Tap(int bit) {
+  TouchButton(bit, true);
+  TouchButton(bit, false);
 }
 
 bool WebHost::Quiet(double now) const {
   return now - last_input_ >= kIdleAfter && pointer_.state().buttons == 0 &&
-         !pointer_.holding() && pending_.empty() && keys_.empty();
+         !pointer_.holding() && keys_.empty();
 }
 
 // Polls run freely within a slice; at its end a finished frame goes out and
@@ -190,6 +212,7 @@ void WebHost::Service(bool key_poll) {
   if (!pacer_.SliceOver()) return;
   requests_.Serve(source_);
   const bool shown = pacer_.ShowIfDue(key_poll, pointer_.state());
+  if (shown) DescribeScreen();
   if (shown && Quiet(now)) {
     const double before = last_input_;
     do {
@@ -198,6 +221,31 @@ void WebHost::Service(bool key_poll) {
   } else {
     pacer_.YieldFrame();
   }
+}
+
+// The text of the status rows (of every row on the text screen), so that
+// what the program says can be read aloud and copied.
+void WebHost::DescribeScreen() {
+  if (!source_) return;
+  const platform::Screen& screen = source_->screen();
+  const int columns = screen.columns();
+  const bool text = screen.mode == platform::ScreenMode::kText;
+  std::string described;
+  for (int row = text ? 0 : platform::kTextRowCount - 2;
+       row < platform::kTextRowCount; ++row) {
+    std::string line;
+    for (int column = 0; column < columns; ++column) {
+      const std::uint8_t code = screen.cells[row * columns + column];
+      line += code >= 0x20 && code < 0x7F ? static_cast<char>(code) : ' ';
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.empty()) continue;
+    if (!described.empty()) described += '\n';
+    described += line;
+  }
+  if (described == screen_text_) return;
+  screen_text_ = std::move(described);
+  kelmor_screen_text(screen_text_.c_str());
 }
 
 void WebHost::Wait(double ms) {
@@ -235,11 +283,11 @@ void WebHost::Mouse(int type, const EmscriptenMouseEvent& event) {
   Input();
   const platform::view::DriverPoint point =
       view_.ToDriver(event.clientX, event.clientY);
-  pending_.Move(point.x, point.y);
+  Move(point.x, point.y);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE || bit == 0) return;
   const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
   mouse_buttons_ = down ? mouse_buttons_ | bit : mouse_buttons_ & ~bit;
-  pending_.Button(bit, down);
+  Button(bit, down);
 }
 
 void WebHost::Touch(int type, const EmscriptenTouchEvent& event) {

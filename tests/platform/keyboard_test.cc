@@ -39,13 +39,17 @@ class KeyFeed : public Host {
     shown_.push_back(RowText(screen_, 24) + "|" + RowText(screen_, 25));
   }
 
+  void KeysWanted(KeyWait wait) override { wanted_.push_back(wait); }
+
   const std::vector<std::string>& shown() const { return shown_; }
+  const std::vector<KeyWait>& wanted() const { return wanted_; }
 
  private:
   const Screen& screen_;
   std::deque<std::string> keys_;
   bool empty_poll_ = false;
   std::vector<std::string> shown_;
+  std::vector<KeyWait> wanted_;
 };
 
 class LineInput : public testing::Test {
@@ -72,6 +76,20 @@ TEST_F(LineInput, WaitKeyReturnsExtendedKeysWhole) {
   host.Type("x");
   EXPECT_EQ(keyboard.WaitKey(), "\0;"s);
   EXPECT_EQ(keyboard.WaitKey(), "x");
+}
+
+// A host without a keyboard offers a key button or a text field from this.
+TEST_F(LineInput, TheHostIsToldWhatTheProgramWaitsFor) {
+  using enum KeyWait;
+  host.Type("x");
+  keyboard.WaitKey();
+  EXPECT_EQ(host.wanted(), (std::vector<KeyWait>{kKey, kNone}));
+  host.Type("ab\r");
+  keyboard.ReadLine("Save:Name? ");
+  EXPECT_EQ(host.wanted(), (std::vector<KeyWait>{kKey, kNone, kLine, kNone}));
+  EXPECT_THROW(keyboard.ReadLine("Load:Name? "), QuitRequested);
+  EXPECT_EQ(host.wanted().back(), kNone);
+  EXPECT_EQ(host.wanted().size(), 6u);
 }
 
 TEST_F(LineInput, PromptAndEchoEndTheLine) {

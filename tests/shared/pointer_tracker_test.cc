@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmor::shared {
@@ -75,6 +77,45 @@ TEST_F(PointerTrackerTest, ButtonsAreIndependentBits) {
   tracker_.Button(2, true, 50);
   tracker_.Button(4, false, 60);
   EXPECT_EQ(tracker_.state().buttons, 2);
+}
+
+// The presses of tests/shared/page_turns.txt, as (milliseconds, pages).
+std::vector<std::pair<double, int>> PageTurnPresses() {
+  std::ifstream table(std::string(KELMOR_SOURCE_DIR) +
+                      "/tests/shared/page_turns.txt");
+  std::vector<std::pair<double, int>> presses;
+  std::string line;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t space = line.find(' ');
+    presses.emplace_back(std::stod(line.substr(0, space)),
+                         std::stoi(line.substr(space + 1)));
+  }
+  return presses;
+}
+
+// Both hosts hand the window's events to the tracker as they come and read
+// it at the program's requests; the page turn reads once a turn, 250 ms
+// apart. The page test plays the same table in the browser.
+TEST(PointerTrackerPageTurns, APressTurnsAsManyPagesAsTheTableSays) {
+  const std::vector<std::pair<double, int>> presses = PageTurnPresses();
+  ASSERT_EQ(presses.size(), 5u);
+  for (const auto& [held_ms, pages] : presses) {
+    PointerTracker tracker({220, 170, 0});
+    tracker.Button(1, true, 0);
+    bool released = false;
+    int turns = 0;
+    for (double now = 1; turns < 100; now += 250) {
+      if (!released && now >= held_ms) {
+        tracker.Button(1, false, held_ms);
+        released = true;
+      }
+      tracker.Update(now);
+      if (tracker.state().buttons == 0) break;
+      ++turns;
+    }
+    EXPECT_EQ(turns, pages) << "a press of " << held_ms << " ms";
+  }
 }
 
 }  // namespace

@@ -56,6 +56,66 @@ async function pickColour(page, x, y) {
   return colour;
 }
 
+// The program's status lines (its text rows) as the page shows them as text.
+function screenText(page) {
+  return page.page.evaluate(() => document.getElementById('screen-text').textContent);
+}
+
+function waitForScreenText(page, pattern) {
+  return page.waitFor(p => new RegExp(p).test(
+      document.getElementById('screen-text').textContent), pattern.source);
+}
+
+// The save command from its cell, answered yes, of the whole canvas; the
+// page's text field comes up for the name, typed at the keyboard. False
+// when a message that waits for a key came instead.
+async function saveCanvas(page, name) {
+  await page.click(28, 66);  // the save cell
+  await page.click(9, 122);  // yes
+  await page.click(52, 2);
+  await page.click(317, 133);
+  await page.waitFor(() => !document.getElementById('typing').hidden ||
+                     !document.getElementById('key').hidden);
+  if (await page.page.evaluate(() => document.getElementById('typing').hidden)) {
+    return false;
+  }
+  await page.page.keyboard.type(name);
+  await page.page.keyboard.press('Enter');
+  return true;
+}
+
+// Every file of the stored working directory as the program has it is in
+// the browser's storage with the same bytes, and nothing else is.
+async function assertStoreAgrees(page) {
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const [listed, stored] = await page.page.evaluate(async (read) => {
+      const files = {};
+      for (const name of Module.FS.readdir('/work')) {
+        const path = '/work/' + name;
+        if (Module.FS.isFile(Module.FS.stat(path).mode)) {
+          files[path] = Array.from(Module.FS.readFile(path));
+        }
+      }
+      return [files, await (new Function('return ' + read))()()];
+    }, storedFiles.toString());
+    try {
+      assert.deepEqual(Object.keys(stored).sort(), Object.keys(listed).sort());
+      for (const name of Object.keys(listed)) {
+        const a = stored[name].map(v => v & 255), b = listed[name];
+        const at = a.findIndex((v, i) => v !== b[i]);
+        assert.ok(a.length === b.length && at < 0,
+                  name + ': stored ' + a.length + ' bytes, the program has ' +
+                  b.length + (at >= 0 ? ', first difference at ' + at : ''));
+      }
+      return;
+    } catch (error) {
+      if (Date.now() > deadline) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+}
+
 function assertCanvasMatches(result, colour) {
   assert.equal(result.width, 268);
   assert.equal(result.height, 134);
@@ -73,6 +133,27 @@ function stripedPicture() {
   file.writeUInt16LE(134, 9);
   for (let i = 0; i < 268 * 134; ++i) file[11 + i] = (i % 268) % 16 + 32;
   return file;
+}
+
+// Keeps, as window.stripChanges, the times at which the colour strip's
+// picture changes (a page turn).
+function watchStrip() {
+  window.stripChanges = [];
+  const canvas = document.getElementById('canvas');
+  const context = canvas.getContext('2d');
+  let last = null;
+  function look() {
+    const x = Math.floor(60 * canvas.width / 320);
+    const y = Math.floor(145 * canvas.height / 200);
+    const w = Math.floor(150 * canvas.width / 320);
+    const d = context.getImageData(x, y, w, 4).data;
+    let hash = 0;
+    for (let i = 0; i < d.length; i += 4) hash = (hash * 31 + d[i] + d[i + 1] * 7 + d[i + 2] * 13) | 0;
+    if (last !== null && hash !== last) window.stripChanges.push(performance.now());
+    last = hash;
+    requestAnimationFrame(look);
+  }
+  look();
 }
 
 const tests = [];
@@ -100,25 +181,7 @@ test('a page turn waits its pace; the quit cell ends the program',
      async (browser, base) => {
   const page = await Page.open(browser, base);
   await begin(page);
-  await page.page.evaluate(() => {
-    // The times at which the colour strip's picture changes.
-    window.stripChanges = [];
-    const canvas = document.getElementById('canvas');
-    const context = canvas.getContext('2d');
-    let last = null;
-    function look() {
-      const x = Math.floor(60 * canvas.width / 320);
-      const y = Math.floor(145 * canvas.height / 200);
-      const w = Math.floor(150 * canvas.width / 320);
-      const d = context.getImageData(x, y, w, 4).data;
-      let hash = 0;
-      for (let i = 0; i < d.length; i += 4) hash = (hash * 31 + d[i] + d[i + 1] * 7 + d[i + 2] * 13) | 0;
-      if (last !== null && hash !== last) stripChanges.push(performance.now());
-      last = hash;
-      requestAnimationFrame(look);
-    }
-    look();
-  });
+  await page.page.evaluate(watchStrip);
   await page.moveTo(55, 172);  // the lower arrow
   await page.page.mouse.down();
   await page.waitFor(() => window.stripChanges.length >= 3);
@@ -456,6 +519,218 @@ test('a full quota is failure 61 and leaves no file behind',
   await page.page.close();
 });
 
+test('a quota full at a save is failure 61, the program goes on and the ' +
+     'store holds what the program has', async (browser, base) => {
+  const page = await Page.open(browser, base);
+  const session = await page.page.createCDPSession();
+  await session.send('Storage.overrideQuotaForOrigin',
+                     {origin: base, quotaSize: 300 * 1024});
+  await begin(page);
+  // The browser's storage compresses what it keeps: the canvas is noise.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-web-'));
+  try {
+    const noise = stripedPicture();
+    for (let i = 0; i < 268 * 134; ++i) noise[11 + i] = Math.floor(Math.random() * 256);
+    fs.writeFileSync(path.join(dir, 'noise.bsv'), noise);
+    await uploadAs(page, dir, 'noise.bsv', 'NOISE.BSV');
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  await page.click(9, 85);  // the load cell
+  await page.click(9, 122);
+  await page.waitFor(() => !document.getElementById('typing').hidden);
+  await page.page.keyboard.type('noise');
+  await page.page.keyboard.press('Enter');
+  await page.waitFor(() => document.getElementById('typing').hidden);
+  let refused = null;
+  for (let n = 1; n <= 12 && !refused; ++n) {
+    await saveCanvas(page, 'pic' + n);
+    const outcome = await page.waitFor(f => {
+      if (/File Error Number\s+61/.test(
+              document.getElementById('screen-text').textContent)) {
+        return 'refused';
+      }
+      return Module.FS.analyzePath(f).exists &&
+             !document.getElementById('screen-text').textContent.includes('Name?') &&
+             'saved';
+    }, '/work/PIC' + n + '.BSV');
+    if (await outcome.jsonValue() === 'refused') refused = 'PIC' + n + '.BSV';
+  }
+  assert.ok(refused, 'no save was refused');
+  assert.equal(await page.page.evaluate(
+      f => Module.FS.analyzePath(f).exists, '/work/' + refused), false,
+      'the refused picture is not in the working directory');
+  await assertStoreAgrees(page);
+  // The message waits for a key; then the program draws again.
+  await page.page.keyboard.press('Space');
+  await page.waitFor(() => !/Error/.test(
+      document.getElementById('screen-text').textContent));
+  await page.moveTo(150, 60);
+  await page.waitFor(() => /\d/.test(
+      document.getElementById('screen-text').textContent));
+  await page.page.close();
+});
+
+test('a read-only second tab saves nothing to the store, fsync included',
+     async (browser, base) => {
+  const first = await Page.open(browser, base);
+  await begin(first);
+  await pickColour(first, 145, 150);
+  await stroke(first, 100, 30, 150, 100);
+  await saveCanvas(first, 'newone');
+  await first.waitFor(() => Module.FS.analyzePath('/work/NEWONE.BSV').exists);
+  await assertStoreAgrees(first);
+  const before = await first.page.evaluate(storedFiles);
+  const second = await Page.open(browser, base);
+  await second.waitFor(() => /read-only/.test(
+      document.getElementById('message').textContent));
+  await begin(second);
+  await saveCanvas(second, 'twotab');
+  await second.waitFor(() => Module.FS.analyzePath('/work/TWOTAB.BSV').exists);
+  await second.page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  await second.page.close();
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.deepEqual(await first.page.evaluate(storedFiles), before);
+  await first.page.close();
+});
+
+// A phone: touch, no keyboard.
+async function openPhone(browser, base) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3,
+                          isMobile: true, hasTouch: true});
+  const kelmor = new Page(page, base);
+  await kelmor.load();
+  return kelmor;
+}
+
+async function touchHold(page, column, row, ms) {
+  const at = await page.client(2 * column + 1, row);
+  await page.page.touchscreen.touchStart(at.x, at.y);
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  await page.page.touchscreen.touchEnd();
+}
+
+async function tapAt(page, column, row) {
+  const at = await page.client(2 * column + 1, row);
+  await page.page.touchscreen.tap(at.x, at.y);
+}
+
+test('on a phone a touch begins, a name is typed in the text field and ' +
+     'every message is dismissed', async (browser, base) => {
+  const page = await openPhone(browser, base);
+  await waitForWelcome(page);
+  await touchHold(page, 100, 100, 300);  // a slow touch is the key too
+  await page.waitForPixel(319, 60, kWhite);
+  // Undo before any stroke: a message that waits for a key.
+  await tapAt(page, 28, 85);
+  await tapAt(page, 9, 122);
+  await waitForScreenText(page, /not found/);
+  await page.waitFor(() => !document.getElementById('key').hidden);
+  await page.page.tap('#key');
+  await page.waitFor(() => document.getElementById('key').hidden &&
+                     !/not found/.test(document.getElementById('screen-text').textContent));
+  // Load: the text field takes the name, typed as a phone's keyboard types.
+  await tapAt(page, 9, 85);
+  await tapAt(page, 9, 122);
+  await page.waitFor(() => !document.getElementById('typing').hidden &&
+                     document.activeElement === document.getElementById('typing'));
+  await waitForScreenText(page, /Load:Name\?/);
+  await page.page.keyboard.sendCharacter('abx');
+  await page.page.evaluate(() => {
+    // The keyboard's delete key, which sends no key code.
+    const typing = document.getElementById('typing');
+    typing.dispatchEvent(new InputEvent('beforeinput',
+        {inputType: 'deleteContentBackward', cancelable: true}));
+  });
+  await page.page.keyboard.sendCharacter('c');
+  await waitForScreenText(page, /Load:Name\? abc/);
+  await page.page.evaluate(() => document.getElementById('typing-form').requestSubmit());
+  await waitForScreenText(page, /File ABC not found/);
+  assert.equal(await page.page.evaluate(() => document.getElementById('typing').hidden), true);
+  // A touch on the picture dismisses a message as well.
+  await tapAt(page, 150, 60);
+  await page.waitFor(() => !/not found/.test(
+      document.getElementById('screen-text').textContent));
+  await page.page.close();
+});
+
+// Drops `file` (a path) on the picture as a browser drops one.
+async function dropFile(page, file, type) {
+  const bytes = Array.from(fs.readFileSync(file));
+  await page.page.evaluate((name, bytes, type) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], name, {type}));
+    const canvas = document.getElementById('canvas');
+    canvas.dispatchEvent(new DragEvent('dragover', {dataTransfer: transfer,
+                                                    bubbles: true, cancelable: true}));
+    canvas.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer,
+                                                bubbles: true, cancelable: true}));
+  }, path.basename(file), bytes, type);
+}
+
+test('a dropped picture is uploaded; a dropped script plays in a new tab ' +
+     'once asked, the picture kept', async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  await pickColour(page, 145, 150);
+  await stroke(page, 100, 30, 150, 100);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-web-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'stripes.bsv'), stripedPicture());
+    await dropFile(page, path.join(dir, 'stripes.bsv'), '');
+    await page.waitFor(() => Module.FS.analyzePath('/work/STRIPES.BSV').exists);
+    assert.deepEqual(Buffer.from(await page.readFile('/work/STRIPES.BSV')),
+                     stripedPicture());
+    fs.writeFileSync(path.join(dir, 'logo.png'), encodePng(4, 2, 2, [
+      {type: 'IDAT', rows: [new Array(12).fill(0), new Array(12).fill(255)]}]));
+    await dropFile(page, path.join(dir, 'logo.png'), 'image/png');
+    await page.waitFor(() => Module.FS.analyzePath('/work/LOGO.BSV').exists);
+    const oops = await page.readFile('/work/OOPS.BSV');
+    await dropFile(page, path.join(fixtures, 'draw.txt'), 'text/plain');
+    await page.waitFor(() => !document.getElementById('offer').hidden);
+    const opened = new Promise(resolve => browser.once('targetcreated', resolve));
+    await page.page.click('#offer-play');
+    const replay = new Page(await (await opened).page(), base);
+    await replay.waitFor(() => document.body.dataset.ended !== undefined);
+    const script = fs.readFileSync(path.join(fixtures, 'draw.txt'), 'utf8');
+    assert.deepEqual(Buffer.from(await replay.readFile('/replay/OOPS.BSV')),
+                     nativeReplay(script));
+    await replay.page.close();
+    assert.equal(new URL(page.page.url()).search, '');
+    assert.deepEqual(await page.readFile('/work/OOPS.BSV'), oops);
+    assert.equal(await page.page.evaluate(() => document.body.dataset.ended), undefined);
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  await page.page.close();
+});
+
+// The press lengths and the pages they turn, as the window's tests have them.
+const kPageTurns = fs.readFileSync(path.join(__dirname, '..', 'shared', 'page_turns.txt'),
+                                   'utf8').split('\n')
+    .filter(line => line && !line.startsWith('#'))
+    .map(line => line.split(' ').map(Number));
+
+test('a press on a page arrow turns as many pages as in the window',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  await page.page.evaluate(watchStrip);
+  const turned = [];
+  for (const [ms] of kPageTurns) {
+    const before = await page.page.evaluate(() => window.stripChanges.length);
+    await page.moveTo(55, 172);  // the lower arrow
+    await page.page.mouse.down();
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    await page.page.mouse.up();
+    await new Promise((resolve) => setTimeout(resolve, 2 * kPaceMs + 100));
+    turned.push([ms, await page.page.evaluate(() => window.stripChanges.length) - before]);
+  }
+  assert.deepEqual(turned, kPageTurns);
+  await page.page.close();
+});
+
 // The undo picture `kelmor --replay` writes for `script`.
 function nativeReplay(script) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-replay-'));
@@ -478,20 +753,6 @@ test('a script replayed in the page gives the OOPS.BSV of kelmor --replay',
   assert.deepEqual(Buffer.from(await page.readFile('/replay/OOPS.BSV')),
                    nativeReplay(script));
   await page.page.close();
-});
-
-test('a dropped script plays like one from the site', async (browser, base) => {
-  const script = fs.readFileSync(path.join(fixtures, 'draw.txt'), 'utf8');
-  const page = await browser.newPage();
-  await page.goto(base + '/page.css');  // the site's origin, for its storage
-  await page.evaluate(text => sessionStorage.setItem('kelmor-dropped', text),
-                      script);
-  const kelmor = new Page(page, base);
-  await kelmor.load('?dropped=draw.txt');
-  await kelmor.waitFor(() => document.body.dataset.ended !== undefined);
-  assert.deepEqual(Buffer.from(await kelmor.readFile('/replay/OOPS.BSV')),
-                   nativeReplay(script));
-  await page.close();
 });
 
 test('the recording of a session replays to the same OOPS.BSV',

@@ -3,10 +3,12 @@
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
-  // A script dropped on the page is kept for the session and played after a
-  // reload, as ?replay=URL plays one from the site.
+  // A script dropped on a page is played in a tab of its own, as
+  // ?replay=URL plays one from the site: the dropping tab hands it over
+  // once through the site's local storage, and the tab keeps it for its
+  // reloads.
   var dropped = params.get('dropped');
-  var droppedScript = dropped && sessionStorage.getItem('kelmor-dropped');
+  var droppedScript = dropped && takeDroppedScript(dropped);
   var replay = params.get('replay') || (droppedScript !== null && dropped);
   var workDir = replay ? '/replay' : '/work';
   var canvas = document.getElementById('canvas');
@@ -14,6 +16,21 @@
   var message = document.getElementById('message');
 
   function say(text) { message.textContent = text; }
+
+  function takeDroppedScript(id) {
+    var key = 'kelmor-dropped-' + id;
+    try {
+      var text = localStorage.getItem(key);
+      if (text !== null) {
+        localStorage.removeItem(key);
+        sessionStorage.setItem(key, text);
+        return text;
+      }
+      return sessionStorage.getItem(key);
+    } catch (e) {
+      return null;
+    }
+  }
 
   // The working directory in IndexedDB: written through after every file
   // the program writes, and when the page is hidden. A tab that finds the
@@ -98,13 +115,8 @@
     }
     watchStoreTransactions();
     FS.mount(IDBFS, {}, '/work');
-    // A written file goes through when it is closed (glue.js); a renamed or
-    // removed one once the program gives the browser its turn.
-    var rename = FS.rename;
-    FS.rename = function (from, to) {
-      rename(from, to);
-      if (store.holds(from) || store.holds(to)) store.sync().catch(noSync);
-    };
+    // A written, synced or renamed file goes through before the program
+    // goes on (glue.js); a removed one once it gives the browser its turn.
     var unlink = FS.unlink;
     FS.unlink = function (file) {
       unlink(file);
@@ -145,6 +157,40 @@
     if (Module.kelmorResume) Module.kelmorResume();
   }
 
+  function upload(file) {
+    if (replay) { say('A replay keeps no uploads.'); return; }
+    if (/[\/\x00]/.test(file.name)) { say('That file name cannot be used.'); return; }
+    file.arrayBuffer().then(function (data) {
+      FS.writeFile('/session/' + file.name, new Uint8Array(data));
+      request('upload ' + file.name);
+    });
+  }
+
+  // A dropped input script is offered to play in a new tab: this tab's
+  // picture stays as it is.
+  function offerToPlay(file) {
+    file.text().then(function (text) {
+      var offer = document.getElementById('offer');
+      var id = String(Date.now()) + Math.floor(Math.random() * 1e6);
+      document.getElementById('offer-text').textContent =
+          'Play the input script ' + file.name + ' in a new tab?';
+      offer.hidden = false;
+      document.getElementById('offer-play').onclick = function () {
+        offer.hidden = true;
+        try {
+          localStorage.setItem('kelmor-dropped-' + id, text);
+        } catch (e) {
+          say('The browser\'s storage cannot take the script: ' + e);
+          return;
+        }
+        window.open('index.html?dropped=' + id, '_blank');
+      };
+      document.getElementById('offer-cancel').onclick = function () {
+        offer.hidden = true;
+      };
+    });
+  }
+
   function listFiles() {
     var select = document.getElementById('files');
     var chosen = select.value;
@@ -169,6 +215,45 @@
     } else if (stage.requestFullscreen) {
       stage.requestFullscreen().catch(function () {});
     }
+  }
+
+  // What the program waits for at its key polls: a key (a message to
+  // dismiss) gets a key button, a typed line a text field, for visitors
+  // without a keyboard. What is typed there reaches the program as keys.
+  function keysWanted(wait) {
+    var key = document.getElementById('key');
+    var typing = document.getElementById('typing');
+    key.hidden = wait !== 1;
+    typing.hidden = wait !== 2;
+    if (wait === 2) {
+      typing.value = '';
+      typing.focus({preventScroll: true});
+    } else if (document.activeElement === typing) {
+      typing.blur();
+    }
+  }
+
+  function wireKeys() {
+    document.getElementById('key').onclick = function () { request('key  '); };
+    var typing = document.getElementById('typing');
+    typing.addEventListener('beforeinput', function (event) {
+      if (event.inputType === 'deleteContentBackward') {
+        event.preventDefault();
+        request('key Backspace');
+      } else if (event.inputType === 'insertLineBreak') {
+        event.preventDefault();
+        request('key Enter');
+      }
+    });
+    typing.addEventListener('input', function () {
+      var text = typing.value;
+      typing.value = '';
+      if (text) request('type ' + text);
+    });
+    document.getElementById('typing-form').onsubmit = function (event) {
+      event.preventDefault();
+      request('key Enter');
+    };
   }
 
   function wireToolbar() {
@@ -204,12 +289,7 @@
     document.getElementById('upload').onchange = function (event) {
       var file = event.target.files[0];
       event.target.value = '';
-      if (!file) return;
-      if (/[\/\x00]/.test(file.name)) { say('That file name cannot be used.'); return; }
-      file.arrayBuffer().then(function (data) {
-        FS.writeFile('/session/' + file.name, new Uint8Array(data));
-        request('upload ' + file.name);
-      });
+      if (file) upload(file);
     };
     document.getElementById('recording').onclick = function () {
       if (replay) { say('A replay is not recorded.'); return; }
@@ -226,15 +306,17 @@
     }
   }
 
-  stage.addEventListener('dragover', function (event) { event.preventDefault(); });
-  stage.addEventListener('drop', function (event) {
+  // A dropped picture or PNG is uploaded as the toolbar uploads it.
+  document.addEventListener('dragover', function (event) { event.preventDefault(); });
+  document.addEventListener('drop', function (event) {
     event.preventDefault();
     var file = event.dataTransfer.files[0];
     if (!file) return;
-    file.text().then(function (text) {
-      sessionStorage.setItem('kelmor-dropped', text);
-      location.search = '?dropped=' + encodeURIComponent(file.name);
-    });
+    if (/\.(bsv|png)$/i.test(file.name) || file.type === 'image/png') {
+      upload(file);
+    } else {
+      offerToPlay(file);
+    }
   });
 
   document.addEventListener('visibilitychange', function () {
@@ -244,7 +326,7 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: droppedScript !== null && replay ?
+    arguments: droppedScript !== null && replay === dropped ?
         ['--replay-file', '/session/dropped.txt'] :
         replay ? ['--replay', replay] : [],
     kelmorStore: store,
@@ -253,6 +335,10 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     say: say,
+    keysWanted: keysWanted,
+    screenText: function (text) {
+      document.getElementById('screen-text').textContent = text;
+    },
     toggleFullscreen: toggleFullscreen,
     offerDownload: function (path, name) {
       download(FS.readFile(path), name, 'image/png');
@@ -263,4 +349,5 @@
     },
   };
   wireToolbar();
+  wireKeys();
 })();
