@@ -50,6 +50,7 @@ add_executable(kelmor_icongen ${CMAKE_SOURCE_DIR}/data/icongen.cc
   ${CMAKE_SOURCE_DIR}/data/icon.cc ${CMAKE_SOURCE_DIR}/data/art.cc)
 target_compile_options(kelmor_icongen PRIVATE ${KELMOR_WARNINGS})
 target_link_libraries(kelmor_icongen PRIVATE kelmor_program)
+kelmor_fence(kelmor_icongen)
 set(KELMOR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(KELMOR_ICON_SIZES 16 24 32 48 64 128 256)
 set(KELMOR_WINDOW_ICON_SIZE 32)

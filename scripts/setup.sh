@@ -12,6 +12,8 @@ packages=(
   build-essential cmake pkg-config  # compiler and build
   libsdl2-dev                       # the desktop window
   libpng-dev                        # PNG snapshots and screenshots
+  libgif-dev                        # the time-lapse GIF
+  python3-pil gifsicle              # the time-lapse's tests and its size benchmark
   help2man                          # the man pages, made from --help at build time
   desktop-file-utils                # desktop-file-validate for the menu entry's test
   shared-mime-info xdg-utils libfile-mimeinfo-perl  # the pictures' MIME type's test

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -15,7 +16,9 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "hosts/replay/script_host.h"
+#include "hosts/shared/quoting.h"
 #include "hosts/shared/script_keys.h"
+#include "hosts/timelapse/timelapse.h"
 #include "storage/file_names.h"
 #ifdef KELMOR_HAVE_DESKTOP
 #include "hosts/desktop/desktop_host.h"
@@ -49,20 +52,51 @@ std::optional<app::StartPicture> Picture(const app::Options& options) {
   return app::StartPicture{*options.picture, shared::TypedText(name)};
 }
 
-int Replay(const std::string& path,
-           const std::optional<app::StartPicture>& picture) {
+std::optional<timelapse::TimelapseOptions> TimelapseFor(
+    const app::Options& options) {
+  if (!options.timelapse) return std::nullopt;
+  return timelapse::TimelapseOptions{
+      *options.timelapse,
+      shared::LookFor(options.speed.value_or(1), options.scale.value_or(1),
+                      options.aspect)};
+}
+
+int Replay(const app::Options& options) {
   using replay::ScriptHost;
+  const std::string& path = *options.replay;
+  const std::optional<timelapse::TimelapseOptions> gif = TimelapseFor(options);
+  if (gif) {
+    if (std::optional<std::string> problem =
+            timelapse::OutputProblem(gif->file)) {
+      std::cerr << "kelmor: --timelapse " << shared::Quoted(gif->file) << " "
+                << *problem << "\n";
+      return 2;
+    }
+  }
   auto loaded = ScriptHost::FromFile(path);
   if (auto* refused = std::get_if<shared::ParseError>(&loaded)) {
     std::cerr << "kelmor: " << shared::DescribeParseError(path, *refused)
               << "\n";
     return 2;
   }
+  const std::optional<app::StartPicture> picture = Picture(options);
+  auto run = [&picture](platform::Host& host) {
+    return app::RunProgram(host, DataDirectories(), picture);
+  };
   try {
-    return app::RunProgram(std::get<ScriptHost>(loaded), DataDirectories(),
-                           picture);
+    ScriptHost& script = std::get<ScriptHost>(loaded);
+    if (gif) return timelapse::RunWithTimelapse(script, *gif, run);
+    return run(script);
   } catch (const replay::ScriptOutputError& error) {
     std::cerr << "kelmor: " << path << ": " << error.what() << "\n";
+    return 1;
+  } catch (const replay::ScriptReadError& error) {
+    std::cerr << "kelmor: " << shared::DescribeParseError(path, error.error())
+              << "\n";
+    return 2;
+  } catch (const std::runtime_error& error) {
+    std::cerr << "kelmor: " << shared::Quoted(gif ? gif->file : path) << ": "
+              << error.what() << "\n";
     return 1;
   }
 }
@@ -122,9 +156,6 @@ int main(int argc, char** argv) {
     case kelmor::app::Options::Action::kRun:
       break;
   }
-  if (options.replay) {
-    return kelmor::desktop::Replay(*options.replay,
-                                   kelmor::desktop::Picture(options));
-  }
+  if (options.replay) return kelmor::desktop::Replay(options);
   return kelmor::desktop::Desktop(options);
 }
