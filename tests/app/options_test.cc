@@ -120,6 +120,7 @@ TEST(OptionsTest, APictureToShow) {
   }
   EXPECT_EQ(Parse({"-h"}).action, Options::Action::kHelp);
   EXPECT_EQ(Parse({"cat.bsv", "-V"}).action, Options::Action::kVersion);
+}
 
 TEST(OptionsTest, TimelapseGoesWithReplay) {
   const Options options = Parse({"--replay", "s.txt", "--timelapse=out.gif",
