@@ -331,7 +331,9 @@ void DesktopHost::TakeScreenshot() {
   try {
     storage::PosixFileStore files;
     const ScreenshotFiles names = NextScreenshotFiles(files, ".");
-    if (!WriteScreenshots(files, source_->screen(), four_by_three_, names)) {
+    const auto [width, height] = presenter_.OutputSize();
+    if (!WriteScreenshots(files, source_->screen(), four_by_three_, width,
+                          height, names)) {
       return;
     }
     std::cout << "Screenshot saved: " << names.indexed << " and "

@@ -1,5 +1,8 @@
 // Program entry: the command line, the host, and the run.
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,9 +18,11 @@
 #include "app/startup.h"
 #include "hosts/replay/script_host.h"
 #include "hosts/shared/recording_file.h"
+#include "hosts/shared/script_keys.h"
 #include "hosts/timelapse/timelapse.h"
 #include "platform/failure.h"
 #include "platform/quoting.h"
+#include "storage/file_names.h"
 #include "storage/file_store.h"
 #ifdef KELMOR_HAVE_DESKTOP
 #include "hosts/desktop/desktop_host.h"
@@ -27,6 +32,18 @@ namespace kelmor::desktop {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The picture of the command line: read from the path given, its name at the
+// load's prompt as the keys of its file name without ".bsv" would type it.
+std::optional<app::StartPicture> Picture(const app::Options& options) {
+  if (!options.picture) return std::nullopt;
+  std::string name = fs::path(*options.picture).filename().string();
+  if (name.size() > 4 &&
+      storage::UpperCaseName(name.substr(name.size() - 4)) == ".BSV") {
+    name.resize(name.size() - 4);
+  }
+  return app::StartPicture{*options.picture, shared::TypedText(name)};
+}
 
 std::optional<timelapse::TimelapseOptions> TimelapseFor(
     const app::Options& options) {
@@ -55,8 +72,9 @@ int Replay(const app::Options& options, const char* argv0) {
               << "\n";
     return 2;
   }
-  auto run = [argv0](platform::Host& host) {
-    return app::RunProgram(host, app::DataDirectories(argv0));
+  const std::optional<app::StartPicture> picture = Picture(options);
+  auto run = [&picture, argv0](platform::Host& host) {
+    return app::RunProgram(host, app::DataDirectories(argv0), picture);
   };
   try {
     ScriptHost& script = std::get<ScriptHost>(loaded);
@@ -100,7 +118,8 @@ int Desktop(const app::Options& options, const char* argv0) {
     std::cerr << "kelmor: " << error.what() << "\n";
     return 1;
   }
-  const int status = app::RunProgram(*host, app::DataDirectories(argv0));
+  const int status =
+      app::RunProgram(*host, app::DataDirectories(argv0), Picture(options));
   host.reset();  // the recording's last line
   if (recording && !recording->Finish()) return status != 0 ? status : 1;
   return status;
@@ -113,6 +132,18 @@ int Desktop(const app::Options& options, const char* argv0) {
 #endif
 }
 
+// Prints `text` on standard output; 0, or 1 when it could not be written
+// (a full disk), said on standard error.
+int PrintOut(const std::string& text) {
+  errno = 0;
+  std::cout << text;
+  if (std::cout.flush() && std::fflush(stdout) == 0) return 0;
+  std::cerr << "kelmor: cannot write to standard output"
+            << (errno != 0 ? std::string(": ") + std::strerror(errno) : "")
+            << "\n";
+  return 1;
+}
+
 }  // namespace
 }  // namespace kelmor::desktop
 
@@ -123,11 +154,9 @@ int main(int argc, char** argv) {
   kelmor::app::Options options = kelmor::app::ParseOptions(argc, argv);
   switch (options.action) {
     case kelmor::app::Options::Action::kHelp:
-      std::cout << kelmor::app::HelpText();
-      return 0;
+      return kelmor::desktop::PrintOut(kelmor::app::HelpText());
     case kelmor::app::Options::Action::kVersion:
-      std::cout << "kelmor " KELMOR_VERSION "\n";
-      return 0;
+      return kelmor::desktop::PrintOut("kelmor " KELMOR_VERSION "\n");
     case kelmor::app::Options::Action::kUsageError:
       std::cerr << "kelmor: " << options.error << "\n"
                 << kelmor::app::UsageLine() << "\n";

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "hosts/shared/frame.h"
 #include "platform/screen.h"
 #include "storage/file_store.h"
 
@@ -20,13 +21,19 @@ struct ScreenshotFiles {
 ScreenshotFiles NextScreenshotFiles(storage::FileStore& files,
                                     const std::string& directory);
 
+// The window's pixels, `width` x `height`, as it shows `screen`: the
+// picture enlarged into its place, the border black.
+shared::RgbImage ShownInWindow(const platform::Screen& screen,
+                               bool four_by_three, int width, int height);
+
 // Writes both files through the one writer, each under its name only while
 // the name is free (never over a file or link that appears there meanwhile):
 // 320 x 200 (640 x 200 for the text screen) with the display palette and,
-// for the 4:3 picture, the pixel shape in a pHYs chunk; and 1280 x 960
-// (1280 x 800 with square pixels). False when a file could not be written,
-// the store having said why.
+// for the 4:3 picture, the pixel shape in a pHYs chunk; and the window's
+// pixels at its size (ShownInWindow). False when a file could not be
+// written, the store having said why.
 bool WriteScreenshots(storage::FileStore& files, const platform::Screen& screen,
-                      bool four_by_three, const ScreenshotFiles& names);
+                      bool four_by_three, int window_width, int window_height,
+                      const ScreenshotFiles& names);
 
 }  // namespace kelmor::desktop

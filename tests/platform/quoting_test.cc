@@ -60,9 +60,10 @@ TEST(QuotedTest, NamesStandPlainUnlessUnsafe) {
 TEST(QuotedTest, TheCommandLinesAndTheScriptsQuoteAlike) {
   const std::string word = "\x1b]0;x\x07" + std::string(200, 'z');
   const std::string quoted = Quoted(word);
-  std::string_view kelmor_args[] = {word};
+  const std::string option = "-" + word;
+  std::string_view kelmor_args[] = {option};
   EXPECT_EQ(app::ParseOptions(kelmor_args).error,
-            "unexpected argument " + quoted);
+            "unknown option " + Quoted(option));
   std::string_view bsv_args[] = {word};
   EXPECT_EQ(convert::ParseBsvOptions(bsv_args).error,
             "unknown subcommand " + quoted);
