@@ -2,20 +2,23 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <string>
 #include <vector>
+
+#include "platform/quoting.h"
 
 namespace kelmor::app {
 namespace {
+
+using platform::Quoted;
+
+constexpr int kLargestTimelapseScale = 8;
 
 Options Refused(std::string message) {
   Options options;
   options.action = Options::Action::kUsageError;
   options.error = std::move(message);
   return options;
-}
-
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 std::optional<int> ParseScale(std::string_view text) {
@@ -64,30 +67,51 @@ OptionName SplitOption(std::string_view argument) {
   return option;
 }
 
-// Applies a valued option (--replay, --record, --scale) at `index`, taking
-// its value; an error message when it is refused.
+// The text option that `name` sets, or nullptr for a numbered one.
+std::optional<std::string>* TextOption(Options& options,
+                                       const std::string& name) {
+  if (name == "--replay") return &options.replay;
+  if (name == "--record") return &options.record;
+  if (name == "--timelapse") return &options.timelapse;
+  return nullptr;
+}
+
+// Applies a valued option (--replay, --record, --timelapse, --scale,
+// --speed) at `index`, taking its value; an error message when it is
+// refused.
 std::optional<std::string> ApplyValued(
     Options& options, const OptionName& option,
     std::span<const std::string_view> arguments, std::size_t& index) {
   const std::string name(option.name);
-  std::optional<std::string>* text = name == "--replay"   ? &options.replay
-                                     : name == "--record" ? &options.record
-                                                          : nullptr;
-  if (text ? text->has_value() : options.scale.has_value()) {
+  std::optional<std::string>* text = TextOption(options, name);
+  std::optional<int>& number =
+      name == "--speed" ? options.speed : options.scale;
+  if (text ? text->has_value() : number.has_value()) {
     return name + " given twice";
   }
   std::optional<std::string_view> value =
       TakeValue(arguments, index, option.inline_value);
   if (!value) {
-    return name + (name == "--replay"   ? " needs a SCRIPT"
-                   : name == "--record" ? " needs a FILE"
-                                        : " needs a number N");
+    return name + (name == "--replay"      ? " needs a SCRIPT"
+                   : name == "--record"    ? " needs a FILE"
+                   : name == "--timelapse" ? " needs a FILE.gif"
+                                           : " needs a number N");
   }
   if (text) {
     *text = std::string(*value);
-  } else if (!(options.scale = ParseScale(*value))) {
-    return "--scale " + Quoted(*value) + " is not a positive whole number";
+  } else if (!(number = ParseScale(*value))) {
+    return name + " " + Quoted(*value) + " is not a positive whole number";
   }
+  return std::nullopt;
+}
+
+// The one picture argument; an error message for a second.
+std::optional<std::string> TakePicture(Options& options,
+                                       std::string_view argument) {
+  if (options.picture || argument.empty()) {
+    return "unexpected argument " + Quoted(argument);
+  }
+  options.picture = std::string(argument);
   return std::nullopt;
 }
 
@@ -97,26 +121,47 @@ std::optional<std::string> ApplyOption(
     Options& options, const OptionName& option,
     std::span<const std::string_view> arguments, std::size_t& index) {
   if (option.name == "--help" || option.name == "--version" ||
-      option.name == "--square-pixels" || option.name == "--fullscreen") {
+      option.name == "--square-pixels" || option.name == "--fullscreen" ||
+      option.name == "--aspect") {
     if (option.inline_value) {
       return std::string(option.name) + " takes no value";
     }
     bool& flag = option.name == "--fullscreen" ? options.fullscreen
+                 : option.name == "--aspect"   ? options.aspect
                                                : options.square_pixels;
     if (flag) return std::string(option.name) + " given twice";
     flag = true;
     return std::nullopt;
   }
   if (option.name == "--replay" || option.name == "--record" ||
-      option.name == "--scale") {
+      option.name == "--scale" || option.name == "--timelapse" ||
+      option.name == "--speed") {
     return ApplyValued(options, option, arguments, index);
   }
-  return (option.argument.starts_with("-") ? "unknown option "
-                                           : "unexpected argument ") +
-         Quoted(option.argument);
+  if (option.argument.starts_with("-")) {
+    return "unknown option " + Quoted(option.argument);
+  }
+  return TakePicture(options, option.argument);
+}
+
+// The time-lapse's options go with --timelapse, and it with --replay.
+std::optional<std::string> CheckTimelapse(const Options& options) {
+  if (options.timelapse) {
+    if (!options.replay) return "--timelapse needs --replay SCRIPT";
+    if (options.scale && *options.scale > kLargestTimelapseScale) {
+      return "--scale " + std::to_string(*options.scale) +
+             " is too large for a time-lapse (at most " +
+             std::to_string(kLargestTimelapseScale) + ")";
+    }
+    return std::nullopt;
+  }
+  if (options.speed) return "--speed needs --timelapse FILE.gif";
+  if (options.aspect) return "--aspect needs --timelapse FILE.gif";
+  return std::nullopt;
 }
 
 std::optional<std::string> CheckCombination(const Options& options) {
+  if (std::optional<std::string> error = CheckTimelapse(options)) return error;
   if (!options.replay) return std::nullopt;
   if (options.record) return "--record cannot be combined with --replay";
   if (options.square_pixels) {
@@ -125,7 +170,7 @@ std::optional<std::string> CheckCombination(const Options& options) {
   if (options.fullscreen) {
     return "--fullscreen cannot be combined with --replay (no window)";
   }
-  if (options.scale) {
+  if (options.scale && !options.timelapse) {
     return "--scale cannot be combined with --replay (no window)";
   }
   return std::nullopt;
@@ -135,19 +180,26 @@ std::optional<std::string> CheckCombination(const Options& options) {
 
 Options ParseOptions(std::span<const std::string_view> arguments) {
   Options options;
+  bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     OptionName option = SplitOption(arguments[i]);
-    if ((option.name == "--help" || option.name == "--version") &&
-        !option.inline_value) {
+    if (option.argument == "-h") option.name = "--help";
+    if (option.argument == "-V") option.name = "--version";
+    std::optional<std::string> error;
+    if (options_ended) {
+      error = TakePicture(options, option.argument);
+    } else if (option.argument == "--") {
+      options_ended = true;
+    } else if ((option.name == "--help" || option.name == "--version") &&
+               !option.inline_value) {
       Options help;
       help.action = option.name == "--help" ? Options::Action::kHelp
                                             : Options::Action::kVersion;
       return help;
+    } else {
+      error = ApplyOption(options, option, arguments, i);
     }
-    if (std::optional<std::string> error =
-            ApplyOption(options, option, arguments, i)) {
-      return Refused(std::move(*error));
-    }
+    if (error) return Refused(std::move(*error));
   }
   if (std::optional<std::string> error = CheckCombination(options)) {
     return Refused(std::move(*error));
@@ -163,27 +215,44 @@ Options ParseOptions(int argc, const char* const* argv) {
 
 std::string UsageLine() {
   return "Usage: kelmor [--record FILE] [--square-pixels] [--fullscreen] "
-         "[--scale N] | kelmor --replay SCRIPT | kelmor --help | kelmor "
-         "--version";
+         "[--scale N] [PICTURE] | kelmor --replay SCRIPT [--timelapse FILE.gif "
+         "[--speed N] [--scale N] [--aspect]] [PICTURE] | kelmor --help | "
+         "kelmor --version";
 }
 
 std::string HelpText() {
   return "KELMOR, a mouse-driven 256-colour paint program.\n\n" + UsageLine() +
          "\n\n"
-         "With no options KELMOR opens a window and runs there.\n"
+         "With no options KELMOR opens a window and runs there. Given a "
+         "PICTURE file,\n"
+         "it shows that picture on the canvas after the welcome key, as the "
+         "load\n"
+         "command shows a picture whose name is typed.\n"
          "  --replay SCRIPT   run without a window: the mouse, the keys and "
          "the clock\n"
          "                    come from the input script SCRIPT (format in "
-         "the README)\n"
+         "kelmor-script(5))\n"
+         "  --timelapse FILE.gif\n"
+         "                    with --replay: also write the session as an "
+         "animated GIF,\n"
+         "                    a frame whenever the screen changes, the arrow "
+         "drawn in,\n"
+         "                    the display's colour numbers kept exactly\n"
+         "  --speed N         the time-lapse plays N times faster than the "
+         "session\n"
+         "  --aspect          the time-lapse's pixels 5 x 6, the 4:3 picture "
+         "with crisp\n"
+         "                    pixels (with --scale N: 5N x 6N)\n"
          "  --record FILE     write the session to FILE as an input script "
          "for --replay\n"
          "  --square-pixels   show square pixels instead of the 4:3 picture\n"
          "  --fullscreen      start fullscreen (Alt+Enter toggles it)\n"
          "  --scale N         start with the window N times the picture's "
          "size\n"
-         "                    (reduced to the largest that fits the display)\n"
-         "  --help            print this text and exit\n"
-         "  --version         print the version and exit\n";
+         "                    (reduced to the largest that fits the display);\n"
+         "                    with --timelapse: each pixel N x N (1..8)\n"
+         "  -h, --help        print this text and exit\n"
+         "  -V, --version     print the version and exit\n";
 }
 
 }  // namespace kelmor::app

@@ -21,6 +21,7 @@ endforeach()
 add_executable(kelmor_fontgen data/fontgen.cc platform/cp437.cc)
 target_include_directories(kelmor_fontgen PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(kelmor_fontgen PRIVATE ${KELMOR_WARNINGS})
+kelmor_fence(kelmor_fontgen)
 
 # Compressed inputs are unpacked into the build tree first; the fallback
 # font and its tables follow --also.

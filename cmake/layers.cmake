@@ -7,9 +7,11 @@
 # below it.
 #
 # The views are folders of symbolic links under the build tree, one link per
-# folder a layer may see.
+# folder a layer may see, and the stops for the system headers it may not
+# include (cmake/fences.cmake).
 
 set(KELMOR_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
+include(${CMAKE_CURRENT_LIST_DIR}/fences.cmake)
 
 # The folders each layer sees: its own and those below it.
 set(KELMOR_SEES_platform platform)
@@ -20,10 +22,14 @@ set(KELMOR_SEES_tools ${KELMOR_SEES_core} tools)
 set(KELMOR_SEES_commands ${KELMOR_SEES_core} commands)
 set(KELMOR_SEES_app ${KELMOR_SEES_core} tools commands app)
 set(KELMOR_SEES_convert ${KELMOR_SEES_storage} convert)
-set(KELMOR_SEES_shared ${KELMOR_SEES_platform} hosts/shared)
+# The hosts write their files (screenshots, replay outputs, recordings)
+# through storage's one writer, as the program's pictures are written.
+set(KELMOR_SEES_shared ${KELMOR_SEES_storage} hosts/shared)
 set(KELMOR_SEES_replay ${KELMOR_SEES_shared} hosts/replay)
+set(KELMOR_SEES_timelapse ${KELMOR_SEES_storage} hosts/shared hosts/replay
+    hosts/timelapse)
 set(KELMOR_SEES_desktop ${KELMOR_SEES_app} hosts/shared hosts/replay
-    hosts/desktop)
+    hosts/timelapse hosts/desktop)
 set(KELMOR_SEES_web ${KELMOR_SEES_app} convert hosts/shared hosts/replay
     hosts/web)
 
@@ -40,6 +46,7 @@ function(kelmor_layer_view name)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder}
          SYMBOLIC)
   endforeach()
+  kelmor_fence_view(${name} ${root})
   set(KELMOR_VIEW_${name} ${root} PARENT_SCOPE)
 endfunction()
 
@@ -92,11 +99,26 @@ kelmor_layer(core SOURCES core LINKS kelmor_storage)
 kelmor_layer(tools SOURCES tools LINKS kelmor_core)
 kelmor_layer(commands SOURCES commands LINKS kelmor_core)
 kelmor_layer(app SOURCES app LINKS kelmor_tools kelmor_commands)
-kelmor_layer(shared SOURCES hosts/shared LINKS kelmor_platform)
+kelmor_layer(shared SOURCES hosts/shared LINKS kelmor_storage)
 kelmor_layer(replay SOURCES hosts/replay LINKS kelmor_shared)
+# The time-lapse GIF writer: giflib, for the desktop's --replay only.
+if(NOT EMSCRIPTEN)
+  find_package(GIF REQUIRED)
+  kelmor_layer(timelapse SOURCES hosts/timelapse
+               LINKS kelmor_replay kelmor_storage GIF::GIF)
+endif()
 
 # The program and the scripted host, for the tests and the benchmarks, which
 # see the whole source tree.
 add_library(kelmor_program INTERFACE)
 target_include_directories(kelmor_program INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(kelmor_program INTERFACE kelmor_app kelmor_replay)
+if(TARGET kelmor_timelapse)
+  target_link_libraries(kelmor_program INTERFACE kelmor_timelapse)
+endif()
+
+if(NOT EMSCRIPTEN)
+  # The page's view, which only the emscripten build compiles against, made
+  # here too for tests/e2e/layers.sh.
+  kelmor_layer_view(web ${KELMOR_SEES_web})
+endif()

@@ -11,6 +11,7 @@ add_executable(kelmor_picgen
   ${CMAKE_SOURCE_DIR}/platform/png_libpng.cc)
 target_include_directories(kelmor_picgen PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(kelmor_picgen PRIVATE ${KELMOR_WARNINGS})
+kelmor_fence(kelmor_picgen)
 target_link_libraries(kelmor_picgen PRIVATE PNG::PNG)
 
 set(KELMOR_ART_DIR ${CMAKE_SOURCE_DIR}/data/art)

@@ -8,11 +8,13 @@
 #include <memory>
 #include <utility>
 
-#include "hosts/shared/quoting.h"
 #include "hosts/shared/script_keys.h"
+#include "platform/quoting.h"
 
 namespace kelmor::shared {
 namespace {
+
+using platform::Quoted;
 
 // Times beyond this many milliseconds (about 31 years) are refused.
 constexpr int kMaxTimeDigits = 12;
@@ -210,22 +212,32 @@ Event ParseLine(std::string_view line, int number, Ticks previous) {
 
 }  // namespace
 
+std::optional<Event> LineParser::Parse(std::string_view line) {
+  ++number_;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (error_ || Ignored(line)) return std::nullopt;
+  try {
+    Event event = ParseLine(line, number_, previous_);
+    previous_ = event.time;
+    return event;
+  } catch (const LineError& error) {
+    error_ = ParseError{number_, error.message};
+    return std::nullopt;
+  }
+}
+
 ParseResult ParseScript(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // UTF-8 mark
   std::vector<Event> events;
-  int number = 0;
+  LineParser parser;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (Ignored(line)) continue;
-    try {
-      events.push_back(
-          ParseLine(line, number, events.empty() ? 0 : events.back().time));
-    } catch (const LineError& error) {
-      return ParseError{number, error.message};
+    if (std::optional<Event> event = parser.Parse(line)) {
+      events.push_back(std::move(*event));
+    } else if (parser.error()) {
+      return *parser.error();
     }
   }
   return events;
@@ -253,7 +265,7 @@ ParseResult LoadScript(const std::filesystem::path& path) {
 
 std::string DescribeParseError(std::string_view script_name,
                                const ParseError& error) {
-  std::string where(script_name);
+  std::string where = platform::ShownName(script_name);
   if (error.line > 0) where += ":" + std::to_string(error.line);
   return where + ": " + error.message;
 }
