@@ -1,8 +1,9 @@
 // Parsing the command line.
 #include "app/options.h"
 
-#include <charconv>
 #include <vector>
+
+#include "platform/whole_number.h"
 
 namespace kelmor::app {
 namespace {
@@ -16,20 +17,6 @@ Options Refused(std::string message) {
 
 std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
-}
-
-std::optional<int> ParseScale(std::string_view text) {
-  if (text.empty() ||
-      text.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  int value = 0;
-  auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 // The value of `--name VALUE` or `--name=VALUE`, or nullopt when it is
@@ -85,7 +72,7 @@ std::optional<std::string> ApplyValued(
   }
   if (text) {
     *text = std::string(*value);
-  } else if (!(options.scale = ParseScale(*value))) {
+  } else if (!(options.scale = platform::ParsePositive(*value))) {
     return "--scale " + Quoted(*value) + " is not a positive whole number";
   }
   return std::nullopt;

@@ -1,8 +1,9 @@
 // Parsing the converter's command line.
 #include "convert/bsv_options.h"
 
-#include <charconv>
 #include <set>
+
+#include "platform/whole_number.h"
 
 namespace kelmor::convert {
 namespace {
@@ -11,18 +12,6 @@ using Action = BsvOptions::Action;
 
 std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
-}
-
-std::optional<int> ParseScale(std::string_view text) {
-  int value = 0;
-  auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text[0] == '+' || text[0] == '-' ||
-      error != std::errc() || end != text.data() + text.size() || value < 1 ||
-      value > kMaxScale) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 // Parses the arguments that follow the subcommand.
@@ -96,7 +85,8 @@ class Parser {
                                                        : " needs a number N");
     } else if (name == "--output") {
       options_.output = std::string(*value);
-    } else if (std::optional<int> scale = ParseScale(*value)) {
+    } else if (std::optional<int> scale =
+                   platform::ParsePositive(*value, kMaxScale)) {
       options_.scale = *scale;
     } else {
       error_ = "--scale " + Quoted(*value) + " is not a whole number 1.." +

@@ -10,6 +10,7 @@
 
 #include "hosts/shared/quoting.h"
 #include "hosts/shared/script_keys.h"
+#include "platform/view/view_mapping.h"
 
 namespace kelmor::shared {
 namespace {
@@ -17,8 +18,8 @@ namespace {
 // Times beyond this many milliseconds (about 31 years) are refused.
 constexpr int kMaxTimeDigits = 12;
 // The pointer's range in driver units.
-constexpr int kMaxX = 639;
-constexpr int kMaxY = 199;
+constexpr int kMaxX = platform::view::kDriverMaxX;
+constexpr int kMaxY = platform::view::kDriverMaxY;
 
 struct LineError {
   std::string message;

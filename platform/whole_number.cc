@@ -1,0 +1,23 @@
+// Parsing whole numbers.
+#include "platform/whole_number.h"
+
+#include <charconv>
+
+namespace kelmor::platform {
+
+std::optional<int> ParsePositive(std::string_view text, int most) {
+  if (text.empty() ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  int value = 0;
+  auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
+      value > most) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace kelmor::platform
