@@ -1,12 +1,15 @@
 // Parsing the command line.
 #include "app/options.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/whole_number.h"
 
 namespace kelmor::app {
 namespace {
+
+constexpr int kLargestTimelapseScale = 8;
 
 Options Refused(std::string message) {
   Options options;
@@ -51,29 +54,40 @@ OptionName SplitOption(std::string_view argument) {
   return option;
 }
 
-// Applies a valued option (--replay, --record, --scale) at `index`, taking
-// its value; an error message when it is refused.
+// The text option that `name` sets, or nullptr for a numbered one.
+std::optional<std::string>* TextOption(Options& options,
+                                       const std::string& name) {
+  if (name == "--replay") return &options.replay;
+  if (name == "--record") return &options.record;
+  if (name == "--timelapse") return &options.timelapse;
+  return nullptr;
+}
+
+// Applies a valued option (--replay, --record, --timelapse, --scale,
+// --speed) at `index`, taking its value; an error message when it is
+// refused.
 std::optional<std::string> ApplyValued(
     Options& options, const OptionName& option,
     std::span<const std::string_view> arguments, std::size_t& index) {
   const std::string name(option.name);
-  std::optional<std::string>* text = name == "--replay"   ? &options.replay
-                                     : name == "--record" ? &options.record
-                                                          : nullptr;
-  if (text ? text->has_value() : options.scale.has_value()) {
+  std::optional<std::string>* text = TextOption(options, name);
+  std::optional<int>& number =
+      name == "--speed" ? options.speed : options.scale;
+  if (text ? text->has_value() : number.has_value()) {
     return name + " given twice";
   }
   std::optional<std::string_view> value =
       TakeValue(arguments, index, option.inline_value);
   if (!value) {
-    return name + (name == "--replay"   ? " needs a SCRIPT"
-                   : name == "--record" ? " needs a FILE"
-                                        : " needs a number N");
+    return name + (name == "--replay"      ? " needs a SCRIPT"
+                   : name == "--record"    ? " needs a FILE"
+                   : name == "--timelapse" ? " needs a FILE.gif"
+                                           : " needs a number N");
   }
   if (text) {
     *text = std::string(*value);
-  } else if (!(options.scale = platform::ParsePositive(*value))) {
-    return "--scale " + Quoted(*value) + " is not a positive whole number";
+  } else if (!(number = platform::ParsePositive(*value))) {
+    return name + " " + Quoted(*value) + " is not a positive whole number";
   }
   return std::nullopt;
 }
@@ -84,18 +98,21 @@ std::optional<std::string> ApplyOption(
     Options& options, const OptionName& option,
     std::span<const std::string_view> arguments, std::size_t& index) {
   if (option.name == "--help" || option.name == "--version" ||
-      option.name == "--square-pixels" || option.name == "--fullscreen") {
+      option.name == "--square-pixels" || option.name == "--fullscreen" ||
+      option.name == "--aspect") {
     if (option.inline_value) {
       return std::string(option.name) + " takes no value";
     }
     bool& flag = option.name == "--fullscreen" ? options.fullscreen
+                 : option.name == "--aspect"   ? options.aspect
                                                : options.square_pixels;
     if (flag) return std::string(option.name) + " given twice";
     flag = true;
     return std::nullopt;
   }
   if (option.name == "--replay" || option.name == "--record" ||
-      option.name == "--scale") {
+      option.name == "--scale" || option.name == "--timelapse" ||
+      option.name == "--speed") {
     return ApplyValued(options, option, arguments, index);
   }
   return (option.argument.starts_with("-") ? "unknown option "
@@ -103,7 +120,24 @@ std::optional<std::string> ApplyOption(
          Quoted(option.argument);
 }
 
+// The time-lapse's options go with --timelapse, and it with --replay.
+std::optional<std::string> CheckTimelapse(const Options& options) {
+  if (options.timelapse) {
+    if (!options.replay) return "--timelapse needs --replay SCRIPT";
+    if (options.scale && *options.scale > kLargestTimelapseScale) {
+      return "--scale " + std::to_string(*options.scale) +
+             " is too large for a time-lapse (at most " +
+             std::to_string(kLargestTimelapseScale) + ")";
+    }
+    return std::nullopt;
+  }
+  if (options.speed) return "--speed needs --timelapse FILE.gif";
+  if (options.aspect) return "--aspect needs --timelapse FILE.gif";
+  return std::nullopt;
+}
+
 std::optional<std::string> CheckCombination(const Options& options) {
+  if (std::optional<std::string> error = CheckTimelapse(options)) return error;
   if (!options.replay) return std::nullopt;
   if (options.record) return "--record cannot be combined with --replay";
   if (options.square_pixels) {
@@ -112,7 +146,7 @@ std::optional<std::string> CheckCombination(const Options& options) {
   if (options.fullscreen) {
     return "--fullscreen cannot be combined with --replay (no window)";
   }
-  if (options.scale) {
+  if (options.scale && !options.timelapse) {
     return "--scale cannot be combined with --replay (no window)";
   }
   return std::nullopt;
@@ -150,7 +184,8 @@ Options ParseOptions(int argc, const char* const* argv) {
 
 std::string UsageLine() {
   return "Usage: kelmor [--record FILE] [--square-pixels] [--fullscreen] "
-         "[--scale N] | kelmor --replay SCRIPT | kelmor --help | kelmor "
+         "[--scale N] | kelmor --replay SCRIPT [--timelapse FILE.gif "
+         "[--speed N] [--scale N] [--aspect]] | kelmor --help | kelmor "
          "--version";
 }
 
@@ -162,13 +197,25 @@ std::string HelpText() {
          "the clock\n"
          "                    come from the input script SCRIPT (format in "
          "the README)\n"
+         "  --timelapse FILE.gif\n"
+         "                    with --replay: also write the session as an "
+         "animated GIF,\n"
+         "                    a frame whenever the screen changes, the arrow "
+         "drawn in,\n"
+         "                    the display's colour numbers kept exactly\n"
+         "  --speed N         the time-lapse plays N times faster than the "
+         "session\n"
+         "  --aspect          the time-lapse's pixels 5 x 6, the 4:3 picture "
+         "with crisp\n"
+         "                    pixels (with --scale N: 5N x 6N)\n"
          "  --record FILE     write the session to FILE as an input script "
          "for --replay\n"
          "  --square-pixels   show square pixels instead of the 4:3 picture\n"
          "  --fullscreen      start fullscreen (Alt+Enter toggles it)\n"
          "  --scale N         start with the window N times the picture's "
          "size\n"
-         "                    (reduced to the largest that fits the display)\n"
+         "                    (reduced to the largest that fits the display);\n"
+         "                    with --timelapse: each pixel N x N (1..8)\n"
          "  --help            print this text and exit\n"
          "  --version         print the version and exit\n";
 }

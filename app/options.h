@@ -22,11 +22,16 @@ struct Options {
   bool square_pixels = false;         // --square-pixels
   bool fullscreen = false;            // --fullscreen
   std::optional<int> scale;           // --scale N, N >= 1
+  std::optional<std::string> timelapse;  // --timelapse OUT.gif (with --replay)
+  std::optional<int> speed;              // --speed N, N >= 1 (time-lapse)
+  bool aspect = false;                   // --aspect (time-lapse)
 };
 
 // The options of the arguments after the program name. Each option may be
 // given once, as `--name VALUE` or `--name=VALUE`; --replay takes none of the
-// window's options (--record, --square-pixels, --fullscreen, --scale).
+// window's options (--record, --square-pixels, --fullscreen, and --scale
+// only for its time-lapse); --timelapse needs --replay, --speed and --aspect
+// need --timelapse; a time-lapse's --scale is 1..8.
 // --help and --version win over anything after them.
 Options ParseOptions(std::span<const std::string_view> arguments);
 

@@ -15,13 +15,13 @@ kelmor_layer_view(desktop ${KELMOR_SEES_desktop})
 add_executable(kelmor ${CMAKE_SOURCE_DIR}/hosts/desktop/main.cc)
 target_include_directories(kelmor PRIVATE ${KELMOR_VIEW_desktop})
 target_compile_options(kelmor PRIVATE ${KELMOR_WARNINGS})
-target_link_libraries(kelmor PRIVATE kelmor_app kelmor_replay)
+target_link_libraries(kelmor PRIVATE kelmor_app kelmor_replay kelmor_timelapse)
 target_compile_definitions(kelmor PRIVATE KELMOR_VERSION="${PROJECT_VERSION}")
 install(TARGETS kelmor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(TARGET SDL2::SDL2)
   kelmor_layer(desktop SOURCES hosts/desktop
-               LINKS SDL2::SDL2 kelmor_app kelmor_replay)
+               LINKS SDL2::SDL2 kelmor_app kelmor_replay kelmor_timelapse)
   target_link_libraries(kelmor PRIVATE kelmor_desktop)
   target_compile_definitions(kelmor PRIVATE KELMOR_HAVE_DESKTOP=1)
 

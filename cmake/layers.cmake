@@ -24,8 +24,10 @@ set(KELMOR_SEES_app ${KELMOR_SEES_core} tools commands app)
 set(KELMOR_SEES_convert ${KELMOR_SEES_storage} convert)
 set(KELMOR_SEES_shared ${KELMOR_SEES_platform} hosts/shared)
 set(KELMOR_SEES_replay ${KELMOR_SEES_shared} hosts/replay)
+set(KELMOR_SEES_timelapse ${KELMOR_SEES_storage} hosts/shared hosts/replay
+    hosts/timelapse)
 set(KELMOR_SEES_desktop ${KELMOR_SEES_app} hosts/shared hosts/replay
-    hosts/desktop)
+    hosts/timelapse hosts/desktop)
 set(KELMOR_SEES_web ${KELMOR_SEES_app} convert hosts/shared hosts/replay
     hosts/web)
 
@@ -97,12 +99,21 @@ kelmor_layer(commands SOURCES commands LINKS kelmor_core)
 kelmor_layer(app SOURCES app LINKS kelmor_tools kelmor_commands)
 kelmor_layer(shared SOURCES hosts/shared LINKS kelmor_platform)
 kelmor_layer(replay SOURCES hosts/replay LINKS kelmor_shared)
+# The time-lapse GIF writer: giflib, for the desktop's --replay only.
+if(NOT EMSCRIPTEN)
+  find_package(GIF REQUIRED)
+  kelmor_layer(timelapse SOURCES hosts/timelapse
+               LINKS kelmor_replay kelmor_storage GIF::GIF)
+endif()
 
 # The program and the scripted host, for the tests and the benchmarks, which
 # see the whole source tree.
 add_library(kelmor_program INTERFACE)
 target_include_directories(kelmor_program INTERFACE ${CMAKE_SOURCE_DIR})
 target_link_libraries(kelmor_program INTERFACE kelmor_app kelmor_replay)
+if(TARGET kelmor_timelapse)
+  target_link_libraries(kelmor_program INTERFACE kelmor_timelapse)
+endif()
 
 if(NOT EMSCRIPTEN)
   # The page's view, which only the emscripten build compiles against, made

@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev                       # the desktop window
   libpng-dev                        # PNG snapshots and screenshots
   libimagequant-dev                 # kelmor-bsv: PNG colours onto the display palette
+  libgif-dev                        # the time-lapse GIF
+  python3-pil gifsicle              # the time-lapse's tests and its size benchmark
   help2man                          # the man pages, made from --help at build time
   desktop-file-utils                # desktop-file-validate for the menu entry's test
   dpkg-dev                          # dpkg-shlibdeps: the .deb's runtime dependencies

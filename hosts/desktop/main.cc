@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -11,6 +13,8 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "hosts/replay/script_host.h"
+#include "hosts/shared/quoting.h"
+#include "hosts/timelapse/timelapse.h"
 #ifdef KELMOR_HAVE_DESKTOP
 #include "hosts/desktop/desktop_host.h"
 #endif
@@ -31,18 +35,50 @@ std::vector<fs::path> DataDirectories() {
   return {dir, dir.parent_path() / "share" / "kelmor"};
 }
 
-int Replay(const std::string& path) {
+std::optional<timelapse::TimelapseOptions> TimelapseFor(
+    const app::Options& options) {
+  if (!options.timelapse) return std::nullopt;
+  return timelapse::TimelapseOptions{
+      *options.timelapse,
+      shared::LookFor(options.speed.value_or(1), options.scale.value_or(1),
+                      options.aspect)};
+}
+
+int Replay(const app::Options& options) {
   using replay::ScriptHost;
+  const std::string& path = *options.replay;
+  const std::optional<timelapse::TimelapseOptions> gif = TimelapseFor(options);
+  if (gif) {
+    if (std::optional<std::string> problem =
+            timelapse::OutputProblem(gif->file)) {
+      std::cerr << "kelmor: --timelapse " << shared::Quoted(gif->file) << " "
+                << *problem << "\n";
+      return 2;
+    }
+  }
   auto loaded = ScriptHost::FromFile(path);
   if (auto* refused = std::get_if<shared::ParseError>(&loaded)) {
     std::cerr << "kelmor: " << shared::DescribeParseError(path, *refused)
               << "\n";
     return 2;
   }
+  auto run = [](platform::Host& host) {
+    return app::RunProgram(host, DataDirectories());
+  };
   try {
-    return app::RunProgram(std::get<ScriptHost>(loaded), DataDirectories());
+    ScriptHost& script = std::get<ScriptHost>(loaded);
+    if (gif) return timelapse::RunWithTimelapse(script, *gif, run);
+    return run(script);
   } catch (const replay::ScriptOutputError& error) {
     std::cerr << "kelmor: " << path << ": " << error.what() << "\n";
+    return 1;
+  } catch (const replay::ScriptReadError& error) {
+    std::cerr << "kelmor: " << shared::DescribeParseError(path, error.error())
+              << "\n";
+    return 2;
+  } catch (const std::runtime_error& error) {
+    std::cerr << "kelmor: " << shared::Quoted(gif ? gif->file : path) << ": "
+              << error.what() << "\n";
     return 1;
   }
 }
@@ -92,6 +128,6 @@ int main(int argc, char** argv) {
     case kelmor::app::Options::Action::kRun:
       break;
   }
-  if (options.replay) return kelmor::desktop::Replay(*options.replay);
+  if (options.replay) return kelmor::desktop::Replay(options);
   return kelmor::desktop::Desktop(options);
 }

@@ -31,6 +31,9 @@ constexpr int kHotX = 1;
 constexpr int kHotY = 1;
 constexpr std::uint32_t kOutline = 0xFF000000;
 constexpr std::uint32_t kBody = 0xFFFFFFFF;
+// The same two colours as display colour numbers (black, bright white).
+constexpr std::uint8_t kOutlineIndex = 0;
+constexpr std::uint8_t kBodyIndex = 15;
 
 }  // namespace
 
@@ -79,7 +82,12 @@ platform::view::ViewRect CursorRect(int width, CursorSpot spot) {
   return {left, top, right - left, bottom - top};
 }
 
-void DrawCursor(std::uint32_t* out, int pitch, int width, CursorSpot spot) {
+namespace {
+
+// The arrow painted into `out` in the outline's and the body's pixel values.
+template <typename Pixel>
+void PaintCursor(Pixel* out, int pitch, int width, CursorSpot spot,
+                 Pixel outline, Pixel body) {
   const int repeat = width / platform::kScreenWidth;
   for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
     const int y = spot.y - kHotY + row;
@@ -91,11 +99,22 @@ void DrawCursor(std::uint32_t* out, int pitch, int width, CursorSpot spot) {
       for (int copy = 0; copy < repeat; ++copy) {
         const int x = (spot.x - kHotX + column) * repeat + copy;
         if (x >= 0 && x < width) {
-          out[y * pitch + x] = mark == '#' ? kOutline : kBody;
+          out[y * pitch + x] = mark == '#' ? outline : body;
         }
       }
     }
   }
+}
+
+}  // namespace
+
+void DrawCursor(std::uint32_t* out, int pitch, int width, CursorSpot spot) {
+  PaintCursor(out, pitch, width, spot, kOutline, kBody);
+}
+
+void DrawCursorIndices(std::uint8_t* out, int pitch, int width,
+                       CursorSpot spot) {
+  PaintCursor(out, pitch, width, spot, kOutlineIndex, kBodyIndex);
 }
 
 RgbImage ScaleScreen(const platform::Screen& screen, int width, int height) {

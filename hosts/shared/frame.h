@@ -39,6 +39,10 @@ void ConvertRows(const platform::Screen& screen, std::uint32_t* out, int pitch,
 // (320, or 640 for the text screen, where each arrow pixel is two wide),
 // clipped to the frame.
 void DrawCursor(std::uint32_t* out, int pitch, int width, CursorSpot spot);
+// The same arrow in display colour numbers (0 outline, 15 body), for
+// pictures that keep the colour numbers.
+void DrawCursorIndices(std::uint8_t* out, int pitch, int width,
+                       CursorSpot spot);
 // The rectangle of such a frame that DrawCursor covers, clipped.
 platform::view::ViewRect CursorRect(int width, CursorSpot spot);
 

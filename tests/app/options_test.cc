@@ -96,6 +96,48 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
   }
 }
 
+TEST(OptionsTest, TimelapseGoesWithReplay) {
+  const Options options = Parse({"--replay", "s.txt", "--timelapse=out.gif",
+                                 "--speed", "4", "--scale", "2", "--aspect"});
+  ASSERT_EQ(options.action, Options::Action::kRun) << options.error;
+  EXPECT_EQ(options.timelapse, "out.gif");
+  EXPECT_EQ(options.speed, 4);
+  EXPECT_EQ(options.scale, 2);
+  EXPECT_TRUE(options.aspect);
+  const Options plain = Parse({"--replay", "s.txt", "--timelapse", "t.gif"});
+  ASSERT_EQ(plain.action, Options::Action::kRun) << plain.error;
+  EXPECT_FALSE(plain.speed);
+  EXPECT_FALSE(plain.aspect);
+}
+
+TEST(OptionsTest, TimelapseOptionsRefusedAlone) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  } cases[] = {
+      {{"--timelapse", "t.gif"}, "--timelapse needs --replay SCRIPT"},
+      {{"--replay", "a", "--timelapse"}, "--timelapse needs a FILE.gif"},
+      {{"--replay", "a", "--speed", "2"}, "--speed needs --timelapse FILE.gif"},
+      {{"--replay", "a", "--aspect"}, "--aspect needs --timelapse FILE.gif"},
+      {{"--aspect"}, "--aspect needs --timelapse FILE.gif"},
+      {{"--replay", "a", "--timelapse", "t", "--speed", "0"},
+       "--speed '0' is not a positive whole number"},
+      {{"--replay", "a", "--timelapse", "t", "--speed", "2", "--speed", "3"},
+       "--speed given twice"},
+      {{"--replay", "a", "--timelapse", "t", "--aspect=1"},
+       "--aspect takes no value"},
+      {{"--replay", "a", "--timelapse", "t", "--scale", "9"},
+       "--scale 9 is too large for a time-lapse (at most 8)"},
+      {{"--replay", "a", "--timelapse", "t", "--square-pixels"},
+       "--square-pixels cannot be combined with --replay (no window)"},
+  };
+  for (const auto& c : cases) {
+    const Options options = Parse(c.arguments);
+    EXPECT_EQ(options.action, Options::Action::kUsageError) << c.error;
+    EXPECT_EQ(options.error, c.error);
+  }
+}
+
 TEST(OptionsTest, HelpWinsWhenItComesBeforeAnyMistake) {
   EXPECT_EQ(Parse({"--help"}).action, Options::Action::kHelp);
   EXPECT_EQ(Parse({"--scale", "2", "--help", "--bogus"}).action,
@@ -117,7 +159,8 @@ TEST(OptionsTest, HelpNamesEveryOption) {
   const std::string help = HelpText();
   for (const char* option :
        {"--replay SCRIPT", "--record FILE", "--square-pixels", "--fullscreen",
-        "--scale N", "--help", "--version"}) {
+        "--scale N", "--help", "--version", "--timelapse FILE.gif",
+        "--speed N", "--aspect"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(UsageLine().find(option), std::string::npos) << option;
   }
