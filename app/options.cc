@@ -1,6 +1,7 @@
 // Parsing the command line.
 #include "app/options.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace kelmor::app {
 namespace {
 
 constexpr int kLargestTimelapseScale = 8;
+constexpr int kLargestNumber = std::numeric_limits<int>::max();
 
 Options Refused(std::string message) {
   Options options;
@@ -86,7 +88,8 @@ std::optional<std::string> ApplyValued(
   }
   if (text) {
     *text = std::string(*value);
-  } else if (!(number = platform::ParsePositive(*value))) {
+  } else if (!(number =
+                   platform::ParseWholeNumber(*value, 1, kLargestNumber))) {
     return name + " " + Quoted(*value) + " is not a positive whole number";
   }
   return std::nullopt;

@@ -86,7 +86,7 @@ class Parser {
     } else if (name == "--output") {
       options_.output = std::string(*value);
     } else if (std::optional<int> scale =
-                   platform::ParsePositive(*value, kMaxScale)) {
+                   platform::ParseWholeNumber(*value, 1, kMaxScale)) {
       options_.scale = *scale;
     } else {
       error_ = "--scale " + Quoted(*value) + " is not a whole number 1.." +

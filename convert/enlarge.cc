@@ -3,9 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/palette.h"
-#include "platform/view/enlarger.h"
-
 namespace kelmor::convert {
 
 IndexedImage ScaleCrisp(const IndexedImage& image, int factor) {
@@ -21,26 +18,9 @@ IndexedImage ScaleCrisp(const IndexedImage& image, int factor) {
 }
 
 RgbImage ShowFourByThree(const IndexedImage& image, int scale) {
-  const auto& palette = platform::DefaultPalette();
-  std::vector<std::uint32_t> argb(image.pixels.size());
-  std::transform(image.pixels.begin(), image.pixels.end(), argb.begin(),
-                 [&](std::uint8_t index) {
-                   const platform::Rgb& c = palette[index];
-                   return 0xFF000000u | c.r << 16 | c.g << 8 | c.b;
-                 });
-  RgbImage out;
-  out.width = image.width * scale;
-  out.height = std::max(1, (image.height * scale * 6 + 2) / 5);
-  std::vector<std::uint32_t> shown(std::size_t(out.width) * out.height);
-  platform::view::Enlarger(image.width, image.height, out.width, out.height)
-      .Enlarge(argb.data(), image.width, shown.data(), out.width);
-  out.rgb.resize(shown.size() * 3);
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    out.rgb[i * 3] = static_cast<std::uint8_t>(shown[i] >> 16);
-    out.rgb[i * 3 + 1] = static_cast<std::uint8_t>(shown[i] >> 8);
-    out.rgb[i * 3 + 2] = static_cast<std::uint8_t>(shown[i]);
-  }
-  return out;
+  return platform::view::EnlargeToRgb(
+      image.pixels.data(), image.width, image.height, image.width * scale,
+      std::max(1, (image.height * scale * 6 + 2) / 5));
 }
 
 }  // namespace kelmor::convert

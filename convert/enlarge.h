@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "convert/indexed_image.h"
+#include "platform/view/shown_picture.h"
 
 namespace kelmor::convert {
 
 // Each pixel repeated `factor` times across and down.
 IndexedImage ScaleCrisp(const IndexedImage& image, int factor);
 
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // width * height * 3
-};
+using platform::view::RgbImage;
 
 // The picture in display colours as the window shows it at `scale`: `scale`
 // times as wide, each pixel 1.2 times as tall as wide (the height rounded),

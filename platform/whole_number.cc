@@ -5,7 +5,8 @@
 
 namespace kelmor::platform {
 
-std::optional<int> ParsePositive(std::string_view text, int most) {
+std::optional<int> ParseWholeNumber(std::string_view text, int least,
+                                    int most) {
   if (text.empty() ||
       text.find_first_not_of("0123456789") != std::string_view::npos) {
     return std::nullopt;
@@ -13,8 +14,8 @@ std::optional<int> ParsePositive(std::string_view text, int most) {
   int value = 0;
   auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
-      value > most) {
+  if (error != std::errc() || end != text.data() + text.size() ||
+      value < least || value > most) {
     return std::nullopt;
   }
   return value;

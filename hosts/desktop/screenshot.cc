@@ -7,6 +7,7 @@
 #include "hosts/shared/frame.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
+#include "platform/view/shown_picture.h"
 #include "platform/view/view_mapping.h"
 
 namespace kelmor::desktop {
@@ -34,7 +35,7 @@ void WriteScreenshots(const platform::Screen& screen, bool four_by_three,
                       : platform::PixelAspect{});
   const platform::view::ViewRect size =
       platform::view::WindowForScale(4, four_by_three);
-  const shared::RgbImage image =
+  const platform::view::RgbImage image =
       shared::ScaleScreen(screen, size.width, size.height);
   platform::WriteRgbPng(files.scaled, image.width, image.height,
                         image.rgb.data());

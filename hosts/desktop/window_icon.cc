@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "hosts/shared/frame.h"
+#include "platform/view/shown_picture.h"
 
 namespace kelmor::desktop {
 namespace {
@@ -49,7 +49,7 @@ int Color(char letter) {
 }  // namespace
 
 std::vector<std::uint32_t> IconPixels() {
-  const shared::Palette32& palette = shared::ArgbPalette();
+  const platform::view::Palette32& palette = platform::view::ArgbPalette();
   std::vector<std::uint32_t> pixels(kIconSize * kIconSize);
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {
