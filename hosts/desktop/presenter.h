@@ -35,6 +35,8 @@ class Presenter {
   void Invalidate() { shown_.Invalidate(); }
   // The screen as last shown.
   const platform::Screen& shown() const { return shown_.screen(); }
+  // The size in pixels of what the window shows (its drawable area).
+  std::pair<int, int> OutputSize() const;
 
  private:
   struct TextureDeleter {

@@ -99,8 +99,7 @@ void DrawCursorIndices(std::uint8_t* out, int pitch, int width,
   PaintCursor(out, pitch, width, spot, kOutlineIndex, kBodyIndex);
 }
 
-platform::view::RgbImage ScaleScreen(const platform::Screen& screen, int width,
-                                     int height) {
+RgbImage ScaleScreen(const platform::Screen& screen, int width, int height) {
   return platform::view::EnlargeToRgb(screen.pixels(), screen.pixel_width(),
                                       platform::kScreenHeight, width, height);
 }

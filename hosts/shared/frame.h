@@ -44,9 +44,10 @@ void DrawCursorIndices(std::uint8_t* out, int pitch, int width,
 // The rectangle of such a frame that DrawCursor covers, clipped.
 platform::view::ViewRect CursorRect(int width, CursorSpot spot);
 
+using platform::view::RgbImage;
+
 // The screen enlarged to `width` x `height` as the window shows it: each
 // pixel repeated a whole number of times, then scaled smoothly.
-platform::view::RgbImage ScaleScreen(const platform::Screen& screen, int width,
-                                     int height);
+RgbImage ScaleScreen(const platform::Screen& screen, int width, int height);
 
 }  // namespace kelmor::shared

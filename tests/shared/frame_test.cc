@@ -100,7 +100,7 @@ TEST(ScaleScreen, WholeFactorsRepeatPixelsExactly) {
   auto screen = std::make_unique<platform::Screen>();
   screen->mode = platform::ScreenMode::kGraphics;
   for (int i = 0; i < 320 * 200; ++i) screen->graphics[i] = i * 7 % 256;
-  const platform::view::RgbImage image = ScaleScreen(*screen, 640, 400);
+  const RgbImage image = ScaleScreen(*screen, 640, 400);
   const auto& palette = platform::DefaultPalette();
   for (int y = 0; y < 400; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -122,7 +122,7 @@ TEST(ScaleScreen, EdgesStaySharpAtFourByThree) {
       screen->graphics[y * 320 + x] = (y / 10 + x / 10) % 2 ? 15 : 0;
     }
   }
-  const platform::view::RgbImage image = ScaleScreen(*screen, 1280, 960);
+  const RgbImage image = ScaleScreen(*screen, 1280, 960);
   ASSERT_EQ(image.rgb.size(), 1280u * 960 * 3);
   int blended_rows = 0;
   for (int y = 0; y < 960; ++y) {
@@ -140,7 +140,7 @@ TEST(ScaleScreen, TextScreenUsesItsOwnWidth) {
   auto screen = std::make_unique<platform::Screen>();
   screen->mode = platform::ScreenMode::kText;
   screen->text[639] = 15;
-  const platform::view::RgbImage image = ScaleScreen(*screen, 1280, 960);
+  const RgbImage image = ScaleScreen(*screen, 1280, 960);
   EXPECT_EQ(image.rgb[(1279) * 3], 255);
   EXPECT_EQ(image.rgb[(1277) * 3], 0);
 }
