@@ -72,6 +72,10 @@ int Replay(const app::Options& options) {
   } catch (const replay::ScriptOutputError& error) {
     std::cerr << "kelmor: " << path << ": " << error.what() << "\n";
     return 1;
+  } catch (const replay::ScriptReadError& error) {
+    std::cerr << "kelmor: " << shared::DescribeParseError(path, error.error())
+              << "\n";
+    return 2;
   } catch (const std::runtime_error& error) {
     std::cerr << "kelmor: " << shared::Quoted(gif ? gif->file : path) << ": "
               << error.what() << "\n";

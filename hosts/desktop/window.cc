@@ -2,6 +2,7 @@
 #include "hosts/desktop/window.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -35,10 +36,49 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-// SDL_RENDER_DRIVER=software asks for frames drawn on the CPU.
-bool SoftwareWanted() {
+// SDL_RENDER_DRIVER, when set, names the renderer wanted ("software": frames
+// drawn on the CPU into the window's surface).
+std::string_view RendererAsked() {
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  return driver && std::string_view(driver) == "software";
+  return driver ? driver : "";
+}
+
+// A GPU is there to draw with: the kernel offers a render node for it. On a
+// machine without one, OpenGL could only be a software rasteriser, and is not
+// even loaded.
+bool HasRenderNode() {
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
+// True when `renderer` draws on the CPU after all: SDL's own software
+// renderer, or OpenGL whose GL_RENDERER string names one of Mesa's software
+// rasterisers (llvmpipe, softpipe, swrast, the "Software Rasterizer"), which
+// cost many times what the window's own surface does.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      !(info.flags & SDL_RENDERER_ACCELERATED)) {
+    return true;
+  }
+  const std::string_view name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto get_string =
+      reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = get_string ? get_string(kGlRenderer) : nullptr;
+  if (!text) return false;
+  const std::string_view gl(reinterpret_cast<const char*>(text));
+  for (std::string_view software :
+       {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (gl.find(software) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 // The largest scale up to `limit` whose window fits `width` x `height`, at
@@ -112,9 +152,16 @@ Window::Window(const DesktopOptions& options) {
       size.height,
       SDL_WINDOW_RESIZABLE |
           (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  // Without a GPU renderer the frames go to the window's own surface.
-  if (window_ && !SoftwareWanted()) {
+  // Without a GPU renderer the frames go to the window's own surface: unless
+  // one is asked for by name, a GPU's renderer is taken only when there is a
+  // GPU and its renderer does not draw on the CPU.
+  const std::string_view asked = RendererAsked();
+  if (window_ && asked != "software" && (!asked.empty() || HasRenderNode())) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ && asked.empty() && DrawsOnTheCpu(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
   }
   if (!renderer_ && (!window_ || !SDL_GetWindowSurface(window_))) {
     const std::string error = SDL_GetError();

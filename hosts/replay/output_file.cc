@@ -15,7 +15,6 @@ namespace kelmor::replay {
 
 using shared::Event;
 using shared::ParseError;
-using shared::Quoted;
 using shared::Snap;
 using shared::TextDump;
 namespace {
@@ -49,7 +48,8 @@ void CloseDirectory(int fd) {
 }
 
 [[noreturn]] void Fail(std::string_view name, const std::string& why) {
-  throw std::runtime_error("cannot create " + Quoted(name) + ": " + why);
+  throw std::runtime_error("cannot create " + shared::QuotedWord(name) + ": " +
+                           why);
 }
 
 // Opens the directories on the way to the last part without following
@@ -62,8 +62,9 @@ int OpenParents(std::string_view name, const std::vector<std::string>& parts) {
     const int error = errno;
     CloseDirectory(dir);
     if (next < 0) {
-      Fail(name, error == ELOOP ? Quoted(parts[i]) + " is a symbolic link"
-                                : std::strerror(error));
+      Fail(name, error == ELOOP
+                     ? shared::QuotedWord(parts[i]) + " is a symbolic link"
+                     : std::strerror(error));
     }
     dir = next;
   }
@@ -83,7 +84,7 @@ std::optional<std::string> OutputProblem(std::string_view name) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return std::nullopt;  // made later
     if (S_ISLNK(st.st_mode))
-      return "goes through the symbolic link " + Quoted(path);
+      return "goes through the symbolic link " + shared::QuotedWord(path);
     if (i + 1 == parts.size() && !S_ISREG(st.st_mode)) {
       return "is not a regular file";
     }
@@ -91,21 +92,27 @@ std::optional<std::string> OutputProblem(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<shared::ParseError> CheckOutput(const shared::Event& event) {
+  const std::string* file = nullptr;
+  const char* verb = "";
+  if (const auto* snap = std::get_if<Snap>(&event.action)) {
+    file = &snap->file, verb = "snap";
+  } else if (const auto* text = std::get_if<TextDump>(&event.action)) {
+    file = &text->file, verb = "text";
+  }
+  if (!file) return std::nullopt;
+  if (std::optional<std::string> problem = OutputProblem(*file)) {
+    return ParseError{event.line, std::string(verb) + " FILE " +
+                                      shared::QuotedWord(*file) + " " +
+                                      *problem};
+  }
+  return std::nullopt;
+}
+
 std::optional<shared::ParseError> CheckOutputs(
     const std::vector<shared::Event>& events) {
   for (const Event& event : events) {
-    const std::string* file = nullptr;
-    const char* verb = "";
-    if (const auto* snap = std::get_if<Snap>(&event.action)) {
-      file = &snap->file, verb = "snap";
-    } else if (const auto* text = std::get_if<TextDump>(&event.action)) {
-      file = &text->file, verb = "text";
-    }
-    if (!file) continue;
-    if (std::optional<std::string> problem = OutputProblem(*file)) {
-      return ParseError{event.line, std::string(verb) + " FILE " +
-                                        Quoted(*file) + " " + *problem};
-    }
+    if (std::optional<ParseError> refused = CheckOutput(event)) return refused;
   }
   return std::nullopt;
 }
@@ -155,15 +162,15 @@ void OutputFile::WriteAndClose(std::string_view data) {
     const ssize_t n = write(fd_, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      throw std::runtime_error("cannot write " + Quoted(name_) + ": " +
-                               std::strerror(n < 0 ? errno : ENOSPC));
+      throw std::runtime_error("cannot write " + shared::QuotedWord(name_) +
+                               ": " + std::strerror(n < 0 ? errno : ENOSPC));
     }
     data.remove_prefix(static_cast<std::size_t>(n));
   }
   const int fd = Release();
   if (close(fd) != 0) {
-    throw std::runtime_error("cannot write " + Quoted(name_) + ": " +
-                             std::strerror(errno));
+    throw std::runtime_error("cannot write " + shared::QuotedWord(name_) +
+                             ": " + std::strerror(errno));
   }
 }
 

@@ -20,6 +20,10 @@ namespace kelmor::replay {
 // the name may be written.
 std::optional<std::string> OutputProblem(std::string_view name);
 
+// The refusal of `event`'s line when it is a `snap` or `text` whose file may
+// not be written.
+std::optional<shared::ParseError> CheckOutput(const shared::Event& event);
+
 // The first `snap` or `text` of `events` whose file may not be written, as a
 // refusal of its line.
 std::optional<shared::ParseError> CheckOutputs(

@@ -32,15 +32,24 @@ ScriptHost::ScriptHost(std::vector<Event> events)
     : events_(std::move(events)),
       run_out_((events_.empty() ? 0 : events_.back().time) + kRunOut) {}
 
+ScriptHost::ScriptHost(ScriptFile file, Ticks last_time)
+    : file_(std::move(file)), run_out_(last_time + kRunOut) {}
+
 std::variant<ScriptHost, ParseError> ScriptHost::FromFile(
     const std::filesystem::path& path) {
-  shared::ParseResult result = shared::LoadScript(path);
-  if (auto* error = std::get_if<ParseError>(&result)) return std::move(*error);
-  auto& events = std::get<std::vector<Event>>(result);
-  if (std::optional<ParseError> refused = CheckOutputs(events)) {
-    return std::move(*refused);
+  std::variant<ScriptFile, ParseError> opened = ScriptFile::Open(path);
+  if (auto* error = std::get_if<ParseError>(&opened)) return std::move(*error);
+  ScriptFile& file = std::get<ScriptFile>(opened);
+  Ticks last_time = 0;
+  while (std::optional<Event> event = file.Next()) {
+    if (std::optional<ParseError> refused = CheckOutput(*event)) {
+      return std::move(*refused);
+    }
+    last_time = event->time;
   }
-  return ScriptHost(std::move(events));
+  if (file.error()) return *file.error();
+  file.Rewind();
+  return ScriptHost(std::move(file), last_time);
 }
 
 void ScriptHost::Attach(const platform::FrameSource& source) {
@@ -68,15 +77,32 @@ void ScriptHost::Wait(double ms) { clock_.Waited(ms); }
 
 void ScriptHost::Request(bool key_poll) {
   if (over_) throw platform::QuitRequested{};
-  while (next_ < events_.size() && events_[next_].time <= clock_.ticks()) {
-    if (IsOutput(events_[next_]) && !FrameReady(events_[next_], key_poll)) {
-      break;
-    }
-    Apply(events_[next_++]);
+  for (const Event* event = Peek(); event && event->time <= clock_.ticks();
+       event = Peek()) {
+    if (IsOutput(*event) && !FrameReady(*event, key_poll)) break;
+    Apply(*event);
+    Advance();
   }
-  if (next_ == events_.size() && clock_.ticks() >= run_out_) {
+  if (!Peek() && clock_.ticks() >= run_out_) {
     over_ = true;
     throw platform::QuitRequested{};
+  }
+}
+
+const Event* ScriptHost::Peek() {
+  if (!file_) return next_ < events_.size() ? &events_[next_] : nullptr;
+  if (!ahead_) {
+    ahead_ = file_->Next();
+    if (!ahead_ && file_->error()) throw ScriptReadError(*file_->error());
+  }
+  return ahead_ ? &*ahead_ : nullptr;
+}
+
+void ScriptHost::Advance() {
+  if (file_) {
+    ahead_.reset();
+  } else {
+    ++next_;
   }
 }
 
@@ -146,7 +172,7 @@ void WriteSnap(const std::string& name, const platform::Screen& screen) {
   OutputFile output(name);
   std::FILE* file = fdopen(output.fd(), "wb");
   if (!file) {
-    throw std::runtime_error("cannot write " + shared::Quoted(name) + ": " +
+    throw std::runtime_error("cannot write " + shared::QuotedWord(name) + ": " +
                              std::strerror(errno));
   }
   output.Release();
@@ -158,7 +184,7 @@ void WriteSnap(const std::string& name, const platform::Screen& screen) {
                   screen.pixels(), platform::DefaultPalette(),
                   platform::FourByThreeAspect(screen.pixel_width()));
   if (std::fclose(owned.release()) != 0) {
-    throw std::runtime_error("cannot write " + shared::Quoted(name) + ": " +
+    throw std::runtime_error("cannot write " + shared::QuotedWord(name) + ": " +
                              std::strerror(errno));
   }
 }

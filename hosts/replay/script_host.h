@@ -4,11 +4,13 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "hosts/replay/script_file.h"
 #include "hosts/shared/clock.h"
 #include "hosts/shared/script.h"
 #include "platform/host.h"
@@ -28,15 +30,32 @@ class ScriptOutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Thrown from a request when the script's file, read as the run goes on,
+// turns out malformed or unreadable there (it changed after it was checked).
+class ScriptReadError : public std::runtime_error {
+ public:
+  explicit ScriptReadError(ParseError error)
+      : std::runtime_error(error.message), error_(std::move(error)) {}
+  const ParseError& error() const { return error_; }
+
+ private:
+  ParseError error_;
+};
+
 // The run ends this long after the last event when the script has no `end`.
 inline constexpr Ticks kRunOut = 1000 * kTicksPerMs;
 
 class ScriptHost : public platform::Host {
  public:
   explicit ScriptHost(std::vector<Event> events);
+  // Plays `file` as it reads it; it has been read through once, and its
+  // last event is at `last_time`.
+  ScriptHost(ScriptFile file, Ticks last_time);
 
-  // The host for the script in `path`, or why the script is refused: a
-  // malformed line, or an output that may not be written (OutputProblem).
+  // The host for the script in `path`, or why the script is refused (see
+  // ScriptFile::Open): a malformed line, or an output that may not be
+  // written (OutputProblem). The whole script is checked first, then read
+  // again as it plays, so that memory does not grow with its length.
   static std::variant<ScriptHost, ParseError> FromFile(
       const std::filesystem::path& path);
 
@@ -59,12 +78,17 @@ class ScriptHost : public platform::Host {
 
  private:
   void Request(bool key_poll);
+  // The next event not yet applied, or null when there is none left.
+  const Event* Peek();
+  void Advance();
   bool FrameReady(const Event& output, bool key_poll) const;
   void Apply(const Event& event);
   const platform::Screen& CurrentScreen(const Event& event) const;
 
   std::vector<Event> events_;
   std::size_t next_ = 0;
+  std::optional<ScriptFile> file_;  // read as the run goes, or none
+  std::optional<Event> ahead_;      // the file's next event
   shared::RequestClock clock_;
   Ticks run_out_ = 0;
   bool over_ = false;

@@ -67,7 +67,7 @@ class LineReader {
   void ExpectEnd(std::string_view what) {
     std::string_view extra = Word();
     if (!extra.empty()) {
-      Refuse("unexpected " + Quoted(extra) + " after " + std::string(what));
+      Refuse("unexpected " + QuotedWord(extra) + " after " + std::string(what));
     }
   }
 
@@ -86,15 +86,15 @@ Ticks ParseTime(std::string_view word) {
       point == std::string_view::npos ? "" : word.substr(point + 1);
   if ((whole.empty() && fraction.empty()) || !AllDigits(whole) ||
       !AllDigits(fraction)) {
-    Refuse("TIME " + Quoted(word) + " is not a number of milliseconds");
+    Refuse("TIME " + QuotedWord(word) + " is not a number of milliseconds");
   }
   if (fraction.size() > 2 &&
       fraction.find_first_not_of('0', 2) != std::string_view::npos) {
-    Refuse("TIME " + Quoted(word) + " is finer than 0.01 ms");
+    Refuse("TIME " + QuotedWord(word) + " is finer than 0.01 ms");
   }
   while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
   if (whole.size() > kMaxTimeDigits) {
-    Refuse("TIME " + Quoted(word) + " is too large");
+    Refuse("TIME " + QuotedWord(word) + " is too large");
   }
   Ticks ticks = 0;
   for (char c : whole) ticks = ticks * 10 + (c - '0');
@@ -112,8 +112,8 @@ int ParseCoordinate(std::string_view word, int max, std::string_view name) {
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
   }
   if (value < 0 || value > max) {
-    Refuse("mouse " + std::string(name) + " " + Quoted(word) + " is not 0.." +
-           std::to_string(max));
+    Refuse("mouse " + std::string(name) + " " + QuotedWord(word) +
+           " is not 0.." + std::to_string(max));
   }
   return value;
 }
@@ -138,7 +138,8 @@ int ParseButton(LineReader& reader, std::string_view verb, bool all_allowed) {
   if (name == "middle") bits = kMiddleBit;
   if (name == "all" && all_allowed) bits = kAllButtons;
   if (bits == 0) {
-    Refuse(std::string(verb) + " " + Quoted(name) + ": expected " + choices);
+    Refuse(std::string(verb) + " " + QuotedWord(name) + ": expected " +
+           choices);
   }
   reader.ExpectEnd(std::string(verb) + " " + std::string(name));
   return bits;
@@ -148,7 +149,7 @@ Action ParseKey(LineReader& reader) {
   std::string_view name = reader.Word();
   if (name.empty()) Refuse("key needs a NAME");
   std::optional<std::string> code = KeyCodeForScriptName(name);
-  if (!code) Refuse("unknown key " + Quoted(name));
+  if (!code) Refuse("unknown key " + QuotedWord(name));
   reader.ExpectEnd("key NAME");
   return Keys{{*code}};
 }
@@ -188,7 +189,7 @@ Action ParseAction(std::string_view verb, LineReader& reader) {
     return End{};
   }
   if (verb.empty()) Refuse("missing VERB after TIME");
-  Refuse("unknown verb " + Quoted(verb));
+  Refuse("unknown verb " + QuotedWord(verb));
 }
 
 bool Ignored(std::string_view line) {
@@ -210,22 +211,44 @@ Event ParseLine(std::string_view line, int number, Ticks previous) {
 
 }  // namespace
 
+// The most of a script's word that a message quotes.
+constexpr std::size_t kLongestQuoted = 40;
+
+std::string QuotedWord(std::string_view word) {
+  if (word.size() <= kLongestQuoted) return Quoted(word);
+  std::size_t cut = kLongestQuoted;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  return Quoted(word.substr(0, cut)) + "...";
+}
+
+std::optional<Event> LineParser::Parse(std::string_view line) {
+  ++number_;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (error_ || Ignored(line)) return std::nullopt;
+  try {
+    Event event = ParseLine(line, number_, previous_);
+    previous_ = event.time;
+    return event;
+  } catch (const LineError& error) {
+    error_ = ParseError{number_, error.message};
+    return std::nullopt;
+  }
+}
+
 ParseResult ParseScript(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // UTF-8 mark
   std::vector<Event> events;
-  int number = 0;
+  LineParser parser;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (Ignored(line)) continue;
-    try {
-      events.push_back(
-          ParseLine(line, number, events.empty() ? 0 : events.back().time));
-    } catch (const LineError& error) {
-      return ParseError{number, error.message};
+    if (std::optional<Event> event = parser.Parse(line)) {
+      events.push_back(std::move(*event));
+    } else if (parser.error()) {
+      return *parser.error();
     }
   }
   return events;

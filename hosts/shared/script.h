@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -68,11 +69,33 @@ struct ParseError {
 
 using ParseResult = std::variant<std::vector<Event>, ParseError>;
 
+// Turns a script's lines into events one line at a time, keeping the line
+// numbers and the rule that times never decrease.
+class LineParser {
+ public:
+  // The event on the next line (without its line end); nullopt for a blank
+  // or comment line, and for a malformed one, which error() then describes.
+  std::optional<Event> Parse(std::string_view line);
+  const std::optional<ParseError>& error() const { return error_; }
+  // The lines parsed so far.
+  int lines() const { return number_; }
+
+ private:
+  int number_ = 0;
+  Ticks previous_ = 0;
+  std::optional<ParseError> error_;
+};
+
 // The events of a script in order, or the first line that is malformed.
 ParseResult ParseScript(std::string_view text);
 
 // ParseScript over the contents of a file.
 ParseResult LoadScript(const std::filesystem::path& path);
+
+// A word or name from a script quoted for a message (see Quoted): only its
+// first 40 bytes, cut between characters and followed by "...", when it is
+// longer, so that a message about a script stays one short line.
+std::string QuotedWord(std::string_view word);
 
 // "NAME:LINE: MESSAGE" (or "NAME: MESSAGE" for line 0), for standard error.
 std::string DescribeParseError(std::string_view script_name,
