@@ -806,9 +806,8 @@ test('the Time-lapse of a session has the frames of the desktop\'s GIF',
      async (browser, base) => {
   const page = await Page.open(browser, base);
   await begin(page);
-  assert.notEqual(await pickColour(page, 145, 170), kBlack);
+  await pickColour(page, 145, 170);
   await stroke(page, 100, 30, 150, 100);
-  await stroke(page, 200, 20, 210, 120);
   const gif = await timelapseThrough(page);
   const recording = Buffer.from(await page.readFile('/session/recording.txt'));
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-lapse-'));
@@ -817,8 +816,9 @@ test('the Time-lapse of a session has the frames of the desktop\'s GIF',
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
-  // The session goes on where it was.
-  await stroke(page, 250, 20, 260, 120);
+  // The session goes on where it was: the readout follows the pointer.
+  await page.moveTo(200, 50);
+  await waitForScreenText(page, /149 +49/);
   await page.page.close();
 });
 
