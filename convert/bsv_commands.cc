@@ -156,7 +156,7 @@ int RunInfo(storage::FileStore& files, const BsvOptions& options,
       });
       const PictureVerdict verdict = JudgePicture(bytes);
       out << DescribeVerdict(name, verdict) << "\n";
-      if (verdict.failure != 0) status = 1;
+      if (verdict.failure != 0 || verdict.foreign) status = 1;
     } catch (const FileError& error) {
       err << "kelmor-bsv: " << error.what() << "\n";
       status = 1;
@@ -176,16 +176,15 @@ int RunToPng(storage::FileStore& files, const BsvOptions& options,
   });
   AboutFile(output.string(), [&] {
     RequireOtherThan(output, input);
-    Bytes png;
-    if (options.aspect) {
-      const RgbImage shown = ShowFourByThree(block, options.scale);
-      png = platform::EncodeRgbPng(shown.width, shown.height, shown.rgb.data());
-    } else {
-      const IndexedImage big = ScaleCrisp(block, options.scale);
-      png = platform::EncodeIndexedPng(big.width, big.height, big.pixels.data(),
-                                       platform::DefaultPalette());
-    }
-    WriteOutput(files, output, png);
+    const PixelSize picture{block.width, block.height};
+    const IndexedImage shown = ResizeNearest(
+        block, options.size
+                   ? FittedSize(picture, options.aspect, *options.size)
+                   : ScaledSize(picture, options.scale, options.aspect));
+    WriteOutput(files, output,
+                platform::EncodeIndexedPng(shown.width, shown.height,
+                                           shown.pixels.data(),
+                                           platform::DefaultPalette()));
   });
   out << output.string() << ": " << SizeWords(block.width, block.height)
       << " picture written\n";

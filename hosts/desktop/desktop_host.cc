@@ -345,7 +345,8 @@ void DesktopHost::TakeScreenshot() {
   try {
     const ScreenshotFiles files =
         NextScreenshotFiles(std::filesystem::current_path());
-    WriteScreenshots(source_->screen(), four_by_three_, files);
+    const auto [width, height] = presenter_.OutputSize();
+    WriteScreenshots(source_->screen(), four_by_three_, width, height, files);
     std::cout << "Screenshot saved: " << files.indexed.filename().string()
               << " and " << files.scaled.filename().string() << std::endl;
     handover_.Snap(files.indexed.filename().string());

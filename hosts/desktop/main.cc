@@ -1,5 +1,8 @@
 // Program entry: the command line, the host, and the run.
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,7 +17,9 @@
 #include "app/startup.h"
 #include "hosts/replay/script_host.h"
 #include "hosts/shared/quoting.h"
+#include "hosts/shared/script_keys.h"
 #include "hosts/timelapse/timelapse.h"
+#include "storage/file_names.h"
 #ifdef KELMOR_HAVE_DESKTOP
 #include "hosts/desktop/desktop_host.h"
 #endif
@@ -33,6 +38,18 @@ std::vector<fs::path> DataDirectories() {
   if (error) return {};
   fs::path dir = exe.parent_path();
   return {dir, dir.parent_path() / "share" / "kelmor"};
+}
+
+// The picture of the command line: read from the path given, its name at the
+// load's prompt as the keys of its file name without ".bsv" would type it.
+std::optional<app::StartPicture> Picture(const app::Options& options) {
+  if (!options.picture) return std::nullopt;
+  std::string name = fs::path(*options.picture).filename().string();
+  if (name.size() > 4 &&
+      storage::UpperCaseName(name.substr(name.size() - 4)) == ".BSV") {
+    name.resize(name.size() - 4);
+  }
+  return app::StartPicture{*options.picture, shared::TypedText(name)};
 }
 
 std::optional<timelapse::TimelapseOptions> TimelapseFor(
@@ -62,8 +79,9 @@ int Replay(const app::Options& options) {
               << "\n";
     return 2;
   }
-  auto run = [](platform::Host& host) {
-    return app::RunProgram(host, DataDirectories());
+  const std::optional<app::StartPicture> picture = Picture(options);
+  auto run = [&picture](platform::Host& host) {
+    return app::RunProgram(host, DataDirectories(), picture);
   };
   try {
     ScriptHost& script = std::get<ScriptHost>(loaded);
@@ -97,13 +115,25 @@ int Desktop(const app::Options& options) {
     std::cerr << "kelmor: " << error.what() << "\n";
     return 1;
   }
-  return app::RunProgram(*host, DataDirectories());
+  return app::RunProgram(*host, DataDirectories(), Picture(options));
 #else
   (void)options;
   std::cerr << "kelmor: this build has no desktop window; --replay SCRIPT "
                "needs no display\n";
   return 1;
 #endif
+}
+
+// Prints `text` on standard output; 0, or 1 when it could not be written
+// (a full disk), said on standard error.
+int PrintOut(const std::string& text) {
+  errno = 0;
+  std::cout << text;
+  if (std::cout.flush() && std::fflush(stdout) == 0) return 0;
+  std::cerr << "kelmor: cannot write to standard output"
+            << (errno != 0 ? std::string(": ") + std::strerror(errno) : "")
+            << "\n";
+  return 1;
 }
 
 }  // namespace
@@ -116,11 +146,9 @@ int main(int argc, char** argv) {
   kelmor::app::Options options = kelmor::app::ParseOptions(argc, argv);
   switch (options.action) {
     case kelmor::app::Options::Action::kHelp:
-      std::cout << kelmor::app::HelpText();
-      return 0;
+      return kelmor::desktop::PrintOut(kelmor::app::HelpText());
     case kelmor::app::Options::Action::kVersion:
-      std::cout << "kelmor " KELMOR_VERSION "\n";
-      return 0;
+      return kelmor::desktop::PrintOut("kelmor " KELMOR_VERSION "\n");
     case kelmor::app::Options::Action::kUsageError:
       std::cerr << "kelmor: " << options.error << "\n"
                 << kelmor::app::UsageLine() << "\n";

@@ -64,6 +64,21 @@ std::optional<std::string> KeyCodeForScriptName(std::string_view name) {
   return KeyCodeForCharacter(*character);
 }
 
+std::string TypedText(std::string_view utf8) {
+  std::string typed;
+  while (!utf8.empty()) {
+    std::optional<char32_t> character = TakeUtf8(utf8);
+    std::optional<std::string> code;
+    if (character) {
+      code = KeyCodeForCharacter(*character);
+    } else {
+      utf8.remove_prefix(1);
+    }
+    typed += code ? *code : "?";
+  }
+  return typed;
+}
+
 std::optional<std::string> ScriptNameForKeyCode(std::string_view code) {
   if (std::optional<std::string> name = platform::KeyNameForCode(code))
     return name;

@@ -17,6 +17,10 @@ std::optional<char32_t> TakeUtf8(std::string_view& text);
 // glyphs of the control codes, which would read as Enter, Backspace, ...).
 std::optional<std::string> KeyCodeForCharacter(char32_t character);
 
+// The keys that typing `utf8` gives, one code each: a character without a
+// key, and a byte that is no UTF-8, as '?'.
+std::string TypedText(std::string_view utf8);
+
 // The key code for the NAME of `key`: a key name ("Enter", "F1", ...), a
 // printable ASCII character, or one UTF-8 character with a code of 128 or
 // more.

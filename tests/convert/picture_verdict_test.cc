@@ -103,6 +103,31 @@ TEST(DescribeVerdictTest, OneLineWithTheHeaderTheBlockAndTheVerdict) {
       "\u00d7 1 pixels, at most 269 \u00d7 199 fit)");
 }
 
+// Files of other kinds are named as such before what the load makes of them.
+TEST(DescribeVerdictTest, AFileWithoutThePictureTagIsNotAKelmorPicture) {
+  const std::string text = "# notes\nhello world, a line of text\n";
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+  Bytes untagged = PictureFile(58884, 58884, 10, 10);
+  untagged[0] = 0x00;
+  const std::pair<Bytes, const char*> cases[] = {
+      {Bytes(text.begin(), text.end()),
+       "F: not a KELMOR picture (text: its first byte is 23h, a picture "
+       "file's is FDh); failure 54: too short for its header (it announces "
+       "29,541 data bytes, 29 follow)"},
+      {png,
+       "F: not a KELMOR picture (a PNG image: its first byte is 89h, a "
+       "picture file's is FDh); failure 54: too short for its header (it "
+       "announces 6,666 data bytes, 5 follow)"},
+      {untagged,
+       "F: not a KELMOR picture (its first byte is 00h, a picture file's is "
+       "FDh); the program would still draw it at (51, 1)"},
+  };
+  for (const auto& [file, line] : cases) {
+    EXPECT_EQ(DescribeVerdict("F", JudgePicture(file)), line);
+  }
+  EXPECT_FALSE(JudgePicture(PictureFile(4, 4, 2, 2)).foreign);
+}
+
 TEST(ExtractBlockTest, ThePixelsOfBlocksThatDoNotFitTheCanvasToo) {
   Bytes file = PictureFile(58884, 58884, 320, 184);
   file[7 + 4] = 42;

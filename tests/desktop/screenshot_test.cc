@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/palette.h"
+
 namespace kelmor::desktop {
 namespace {
 
@@ -74,17 +76,18 @@ TEST_F(ScreenshotTest, IndexedScreenAndScaledPicture) {
   struct Case {
     platform::ScreenMode mode;
     bool four_by_three;
-    int width, scaled_height;
+    int width, window_width, window_height;
     std::pair<int, int> aspect;  // the indexed picture's pixel shape
   };
   for (const Case& c :
-       {Case{platform::ScreenMode::kGraphics, true, 320, 960, {6, 5}},
-        Case{platform::ScreenMode::kText, true, 640, 960, {12, 5}},
-        Case{platform::ScreenMode::kGraphics, false, 320, 800, {0, 0}}}) {
+       {Case{platform::ScreenMode::kGraphics, true, 320, 1280, 960, {6, 5}},
+        Case{platform::ScreenMode::kText, true, 640, 1000, 600, {12, 5}},
+        Case{platform::ScreenMode::kGraphics, false, 320, 333, 777, {0, 0}}}) {
     auto screen = std::make_unique<platform::Screen>();
     screen->mode = c.mode;
     const ScreenshotFiles files = NextScreenshotFiles(dir_);
-    WriteScreenshots(*screen, c.four_by_three, files);
+    WriteScreenshots(*screen, c.four_by_three, c.window_width, c.window_height,
+                     files);
     const PngHeader indexed = ReadHeader(files.indexed);
     EXPECT_EQ(indexed.width, c.width);
     EXPECT_EQ(indexed.height, 200);
@@ -92,17 +95,40 @@ TEST_F(ScreenshotTest, IndexedScreenAndScaledPicture) {
     EXPECT_EQ(ReadAspect(files.indexed), c.aspect);
     EXPECT_EQ(ReadAspect(files.scaled), std::make_pair(0, 0));
     const PngHeader scaled = ReadHeader(files.scaled);
-    EXPECT_EQ(scaled.width, 1280);
-    EXPECT_EQ(scaled.height, c.scaled_height);
+    EXPECT_EQ(scaled.width, c.window_width);
+    EXPECT_EQ(scaled.height, c.window_height);
     EXPECT_EQ(scaled.color_type, 2);  // RGB
+  }
+}
+
+// The scaled file is the window as it shows the picture: letterboxed in
+// black, the picture's own colours inside its place.
+TEST_F(ScreenshotTest, TheWindowAtItsSizeWithItsBorder) {
+  auto screen = std::make_unique<platform::Screen>();
+  screen->mode = platform::ScreenMode::kGraphics;
+  std::fill(screen->graphics.begin(), screen->graphics.end(), 9);  // blue
+  const shared::RgbImage shown = ShownInWindow(*screen, true, 1000, 600);
+  ASSERT_EQ(shown.width, 1000);
+  ASSERT_EQ(shown.height, 600);
+  // 600 tall at 4:3 is 800 wide, 100 of border either side.
+  auto pixel = [&](int x, int y) {
+    const std::uint8_t* p = &shown.rgb[(std::size_t(y) * 1000 + x) * 3];
+    return platform::Rgb{p[0], p[1], p[2]};
+  };
+  const platform::Rgb blue = platform::DefaultPalette()[9];
+  for (int y : {0, 299, 599}) {
+    EXPECT_EQ(pixel(99, y), (platform::Rgb{0, 0, 0})) << y;
+    EXPECT_EQ(pixel(100, y), blue) << y;
+    EXPECT_EQ(pixel(899, y), blue) << y;
+    EXPECT_EQ(pixel(900, y), (platform::Rgb{0, 0, 0})) << y;
   }
 }
 
 TEST_F(ScreenshotTest, UnwritableDirectoryThrows) {
   auto screen = std::make_unique<platform::Screen>();
-  EXPECT_THROW(
-      WriteScreenshots(*screen, true, NextScreenshotFiles(dir_ / "missing")),
-      std::runtime_error);
+  EXPECT_THROW(WriteScreenshots(*screen, true, 640, 480,
+                                NextScreenshotFiles(dir_ / "missing")),
+               std::runtime_error);
 }
 
 }  // namespace

@@ -84,6 +84,26 @@ convert -size 200x150 gradient:'#ff8000-#0040ff' gradient.png
 "$bsv" to-png OOPS.BSV -o shown.png --scale 2 --aspect >/dev/null
 [ "$(identify -format '%w %h' big.png)" = "804 402" ] || fail "--scale 3 size"
 [ "$(identify -format '%w %h' shown.png)" = "536 322" ] || fail "--aspect size"
+# The 4:3 picture in whole pixels of the display's colours: an indexed PNG
+# holding no colour the picture lacks, at five times each pixel 5 x 6.
+colours() { convert "$1" -unique-colors txt:- | tail -n +2 | awk '{print $3}' | sort; }
+[ "$(identify -format '%[png:IHDR.color-type-orig]' shown.png)" = 3 ] ||
+  fail "--aspect is not an indexed PNG"
+cmp -s <(colours rt-OOPS.BSV.png) <(colours shown.png) || fail "--aspect blends colours"
+"$bsv" to-png TOOL.ICO -o five.png --scale 5 --aspect >/dev/null
+convert rt-TOOL.ICO.png -sample 500%x600% five-expected.png
+[ "$(compare -metric AE five.png five-expected.png null: 2>&1)" = 0 ] ||
+  fail "--scale 5 --aspect is not 5 x 6 blocks"
+# Thumbnails: the longer side at most N, the 4:3 shape kept.
+while read -r size expected; do
+  "$bsv" to-png OOPS.BSV -o thumb.png --aspect --size "$size" >/dev/null
+  [ "$(identify -format '%w %h' thumb.png)" = "$expected" ] ||
+    fail "--size $size: $(identify -format '%w %h' thumb.png)"
+done <<'SIZES'
+128 128 77
+256 256 154
+1024 804 482
+SIZES
 # The default output name: the input's with .png; upper case for from-png.
 "$bsv" to-png OOPS.BSV >/dev/null && [ -f OOPS.png ] || fail "default to-png name"
 cp gradient.png cat.png
@@ -111,6 +131,10 @@ EMPTY.BSV 54: too short for its header
 WIDE.BSV 5: does not fit at (51, 1)
 RANDOM.BSV
 CASES
+# Files of other kinds are said to be no KELMOR picture.
+convert_bsv info "$source/README.md" gradient.png
+[ "$status" -eq 1 ] && [ "$(grep -c ': not a KELMOR picture (' out.txt)" -eq 2 ] ||
+  fail "info on a text and a PNG: $(cat out.txt)"
 convert_bsv info OOPS.BSV MISSING.BSV
 [ "$status" -eq 1 ] && grep -qx 'kelmor-bsv: MISSING.BSV: missing' err.txt ||
   fail "info of a missing file: $(cat err.txt)"
