@@ -29,7 +29,8 @@ int RunWithTimelapse(platform::Host& script, const TimelapseOptions& options,
   };
   GifWriter gif(options.look.width(), options.look.height(), keep);
   shared::FrameSelector frames(
-      options.look, [&gif](const shared::TimelapseFrame& frame) { gif.Add(frame); });
+      options.look,
+      [&gif](const shared::TimelapseFrame& frame) { gif.Add(frame); });
   shared::TimelapseHost host(script, frames);
   const int status = run(host);
   frames.Finish();

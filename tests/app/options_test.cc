@@ -185,8 +185,8 @@ TEST(OptionsTest, HelpNamesEveryOption) {
   const std::string help = HelpText();
   for (const char* option :
        {"--replay SCRIPT", "--record FILE", "--square-pixels", "--fullscreen",
-        "--scale N", "--help", "--version", "--timelapse FILE.gif",
-        "--speed N", "--aspect"}) {
+        "--scale N", "--help", "--version", "--timelapse FILE.gif", "--speed N",
+        "--aspect"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(UsageLine().find(option), std::string::npos) << option;
   }
