@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/quoting.h"
+
 namespace kelmor::app {
 namespace {
+
+using platform::Quoted;
 
 constexpr int kLargestTimelapseScale = 8;
 
@@ -15,10 +19,6 @@ Options Refused(std::string message) {
   options.action = Options::Action::kUsageError;
   options.error = std::move(message);
   return options;
-}
-
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 std::optional<int> ParseScale(std::string_view text) {

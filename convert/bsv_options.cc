@@ -4,14 +4,14 @@
 #include <charconv>
 #include <set>
 
+#include "platform/quoting.h"
+
 namespace kelmor::convert {
 namespace {
 
-using Action = BsvOptions::Action;
+using platform::Quoted;
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
+using Action = BsvOptions::Action;
 
 std::optional<int> ParseNumber(std::string_view text, int most) {
   int value = 0;
@@ -202,7 +202,10 @@ std::string BsvHelpText() {
          "                    case unless -o), at most 269 x 199 pixels\n"
          "\n"
          "Options:\n"
-         "  -o, --output OUT  the file to write instead\n"
+         "  -o, --output OUT  the file to write instead, exactly as named (not "
+         "a\n"
+         "                    directory); KELMOR finds pictures by upper-case "
+         "names\n"
          "  --scale N         to-png: each pixel N times across and down (1.." +
          std::to_string(kMaxScale) +
          ")\n"

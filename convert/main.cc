@@ -1,5 +1,6 @@
 // Entry of `kelmor-bsv`, the converter between picture files and PNG.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -27,13 +28,16 @@ int Run(const BsvOptions& options) {
     default:
       break;
   }
-  kelmor::storage::PosixFileStore files;
+  kelmor::storage::QuietFileStore files;
   return kelmor::convert::RunBsv(files, options, std::cout, std::cerr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit met while the output is written must come back as a
+  // failed write, said like any other, not kill the converter unheard.
+  std::signal(SIGXFSZ, SIG_IGN);
   int status = Run(kelmor::convert::ParseBsvOptions(argc, argv));
   // What was printed must have arrived (a full disk, a closed pipe).
   errno = 0;

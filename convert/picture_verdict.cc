@@ -8,6 +8,7 @@
 #include "convert/refusal.h"
 #include "platform/display.h"
 #include "platform/failure.h"
+#include "platform/quoting.h"
 #include "storage/image_block.h"
 
 namespace kelmor::convert {
@@ -114,13 +115,9 @@ PictureVerdict JudgePicture(std::span<const std::uint8_t> file) {
   PictureVerdict verdict;
   std::unique_ptr<storage::WorkBuffer> buffer = Load(file, verdict);
   if (!buffer) return verdict;
+  // Data shorter than the block's two size words leaves the rest of them to
+  // what the buffer held, as the program's load does.
   const std::size_t length = verdict.header->length;
-  if (length < 4) {
-    verdict.failure = platform::kIllegalCall;
-    verdict.reason = "not a picture file (its " + std::to_string(length) +
-                     " data bytes hold no image block)";
-    return verdict;
-  }
   const BlockSize size = ReadBlockSize(*buffer);
   verdict.width = size.width;
   verdict.height = size.height;
@@ -142,7 +139,7 @@ PictureVerdict JudgePicture(std::span<const std::uint8_t> file) {
 
 std::string DescribeVerdict(const std::string& name,
                             const PictureVerdict& verdict) {
-  std::string line = name + ": ";
+  std::string line = platform::ShownName(name) + ": ";
   if (verdict.foreign) {
     line += "not a KELMOR picture (" +
             (verdict.foreign->empty() ? "" : *verdict.foreign + ": ") +

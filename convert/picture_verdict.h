@@ -39,8 +39,10 @@ struct PictureVerdict {
 };
 
 // Judges the file's first bytes (at least its 7 + N bytes, when it has them)
-// by the program's own header and block rules, from a zeroed work buffer.
-// Data too short to hold the block's two words is no picture (failure 5).
+// by the program's own header and block rules, from a zeroed work buffer:
+// data too short to hold the block's two size words (N of 0 to 3) leaves
+// the rest of them zero, and the verdict is the draw's, as in a fresh
+// program.
 PictureVerdict JudgePicture(std::span<const std::uint8_t> file);
 
 // One line (no newline) for `name`: header fields, block size, verdict; of

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace kelmor::shared {
 
-// Decodes the UTF-8 character at the front of `text` and removes it; nullopt
-// (and `text` unchanged) for a malformed or overlong sequence.
-std::optional<char32_t> TakeUtf8(std::string_view& text);
+using platform::TakeUtf8;
 
 // The key code that a typed character gives: printable ASCII and space as
 // themselves, a tab as Tab, any other character with a code page 437 code of

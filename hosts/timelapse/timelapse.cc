@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "hosts/replay/output_file.h"
-#include "hosts/shared/quoting.h"
 #include "hosts/shared/timelapse_host.h"
 #include "hosts/timelapse/gif_writer.h"
 #include "platform/failure.h"
+#include "platform/quoting.h"
 #include "storage/file_replace.h"
 #include "storage/file_store.h"
 
