@@ -2,6 +2,10 @@
 #include "hosts/web/paced_replay.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "hosts/web/page_calls.h"
+#include "hosts/web/timelapse_page.h"
 
 namespace kelmor::web {
 namespace {
@@ -34,14 +38,25 @@ void PacedReplay::Wait(double ms) {
   Pace(false);
 }
 
+// A replay's files are its own: of the toolbar's requests only the
+// time-lapse of the script is carried out.
+void PacedReplay::ServeRequests() {
+  while (char* request = kelmor_take_request()) {
+    ServeTimelapseRequest(request);
+    std::free(request);
+  }
+}
+
 void PacedReplay::Pace(bool key_poll) {
   double ahead = script_.Now() - (PageClock() - start_);
   if (ahead < kAheadMs) {
     if (!pacer_.SliceOver()) return;
+    ServeRequests();
     pacer_.ShowIfDue(key_poll, pointer_);
     pacer_.YieldFrame();
     return;
   }
+  ServeRequests();
   pacer_.ShowIfDue(key_poll, pointer_);
   while (ahead >= kAheadMs) {
     pacer_.Sleep(std::min(ahead, kLongestSleep));
