@@ -2,6 +2,10 @@
 #include "hosts/web/paced_replay.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "hosts/web/page_calls.h"
+#include "hosts/web/timelapse_page.h"
 
 namespace kelmor::web {
 namespace {
@@ -38,16 +42,27 @@ void PacedReplay::Wait(double ms) {
   Pace(false);
 }
 
+// A replay's files are its own: of the toolbar's requests only the
+// time-lapse of the script is carried out.
+void PacedReplay::ServeRequests() {
+  while (char* request = kelmor_take_request()) {
+    ServeTimelapseRequest(request);
+    std::free(request);
+  }
+}
+
 void PacedReplay::Pace(bool key_poll) {
   const double now = PageClock();
   double ahead = script_.Now() - (now - start_);
   if (ahead < kAheadMs) {
     if (now - yielded_at_ < kCatchUpMs) return;
+    ServeRequests();
     pacer_.ShowIfDue(key_poll, pointer_);
     pacer_.YieldFrame();
     yielded_at_ = PageClock();
     return;
   }
+  ServeRequests();
   pacer_.ShowIfDue(key_poll, pointer_);
   while (ahead >= kAheadMs) {
     pacer_.Sleep(std::min(ahead, kLongestSleep));

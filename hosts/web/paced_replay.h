@@ -23,6 +23,7 @@ class PacedReplay final : public platform::Host {
 
  private:
   void Pace(bool key_poll);
+  void ServeRequests();
 
   replay::ScriptHost& script_;
   Pacer pacer_;
