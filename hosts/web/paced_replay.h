@@ -28,6 +28,7 @@ class PacedReplay final : public platform::Host {
   replay::ScriptHost& script_;
   Pacer pacer_;
   double start_;
+  double yielded_at_ = 0;  // when the browser last had its turn
   platform::PointerState pointer_;  // as the script last gave it
 };
 
