@@ -31,7 +31,7 @@ void MainPass(Program& program) {
   PageArrows(program);
 }
 
-void MainLoop(Program& program, void (*first)(Program&)) {
+void MainLoop(Program& program, std::function<void(Program&)> first) {
   for (;;) {
     try {
       if (first) std::exchange(first, nullptr)(program);

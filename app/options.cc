@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/quoting.h"
+
 namespace kelmor::app {
 namespace {
+
+using platform::Quoted;
 
 constexpr int kLargestTimelapseScale = 8;
 
@@ -15,10 +19,6 @@ Options Refused(std::string message) {
   options.action = Options::Action::kUsageError;
   options.error = std::move(message);
   return options;
-}
-
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 std::optional<int> ParseScale(std::string_view text) {
@@ -105,6 +105,16 @@ std::optional<std::string> ApplyValued(
   return std::nullopt;
 }
 
+// The one picture argument; an error message for a second.
+std::optional<std::string> TakePicture(Options& options,
+                                       std::string_view argument) {
+  if (options.picture || argument.empty()) {
+    return "unexpected argument " + Quoted(argument);
+  }
+  options.picture = std::string(argument);
+  return std::nullopt;
+}
+
 // Applies the option at `index` (not --help); an error message when it is
 // refused.
 std::optional<std::string> ApplyOption(
@@ -128,9 +138,10 @@ std::optional<std::string> ApplyOption(
       option.name == "--speed") {
     return ApplyValued(options, option, arguments, index);
   }
-  return (option.argument.starts_with("-") ? "unknown option "
-                                           : "unexpected argument ") +
-         Quoted(option.argument);
+  if (option.argument.starts_with("-")) {
+    return "unknown option " + Quoted(option.argument);
+  }
+  return TakePicture(options, option.argument);
 }
 
 // The time-lapse's options go with --timelapse, and it with --replay.
@@ -169,19 +180,26 @@ std::optional<std::string> CheckCombination(const Options& options) {
 
 Options ParseOptions(std::span<const std::string_view> arguments) {
   Options options;
+  bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     OptionName option = SplitOption(arguments[i]);
-    if ((option.name == "--help" || option.name == "--version") &&
-        !option.inline_value) {
+    if (option.argument == "-h") option.name = "--help";
+    if (option.argument == "-V") option.name = "--version";
+    std::optional<std::string> error;
+    if (options_ended) {
+      error = TakePicture(options, option.argument);
+    } else if (option.argument == "--") {
+      options_ended = true;
+    } else if ((option.name == "--help" || option.name == "--version") &&
+               !option.inline_value) {
       Options help;
       help.action = option.name == "--help" ? Options::Action::kHelp
                                             : Options::Action::kVersion;
       return help;
+    } else {
+      error = ApplyOption(options, option, arguments, i);
     }
-    if (std::optional<std::string> error =
-            ApplyOption(options, option, arguments, i)) {
-      return Refused(std::move(*error));
-    }
+    if (error) return Refused(std::move(*error));
   }
   if (std::optional<std::string> error = CheckCombination(options)) {
     return Refused(std::move(*error));
@@ -197,19 +215,23 @@ Options ParseOptions(int argc, const char* const* argv) {
 
 std::string UsageLine() {
   return "Usage: kelmor [--record FILE] [--square-pixels] [--fullscreen] "
-         "[--scale N] | kelmor --replay SCRIPT [--timelapse FILE.gif "
-         "[--speed N] [--scale N] [--aspect]] | kelmor --help | kelmor "
-         "--version";
+         "[--scale N] [PICTURE] | kelmor --replay SCRIPT [--timelapse FILE.gif "
+         "[--speed N] [--scale N] [--aspect]] [PICTURE] | kelmor --help | "
+         "kelmor --version";
 }
 
 std::string HelpText() {
   return "KELMOR, a mouse-driven 256-colour paint program.\n\n" + UsageLine() +
          "\n\n"
-         "With no options KELMOR opens a window and runs there.\n"
+         "With no options KELMOR opens a window and runs there. Given a "
+         "PICTURE file,\n"
+         "it shows that picture on the canvas after the welcome key, as the "
+         "load\n"
+         "command shows a picture whose name is typed.\n"
          "  --replay SCRIPT   run without a window: the mouse, the keys and "
          "the clock\n"
          "                    come from the input script SCRIPT (format in "
-         "the README)\n"
+         "kelmor-script(5))\n"
          "  --timelapse FILE.gif\n"
          "                    with --replay: also write the session as an "
          "animated GIF,\n"
@@ -229,8 +251,8 @@ std::string HelpText() {
          "size\n"
          "                    (reduced to the largest that fits the display);\n"
          "                    with --timelapse: each pixel N x N (1..8)\n"
-         "  --help            print this text and exit\n"
-         "  --version         print the version and exit\n";
+         "  -h, --help        print this text and exit\n"
+         "  -V, --version     print the version and exit\n";
 }
 
 }  // namespace kelmor::app

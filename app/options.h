@@ -16,15 +16,17 @@ struct Options {
     kUsageError,  // print `error` and UsageLine() on standard error, status 2
   };
   Action action = Action::kRun;
-  std::string error;                  // what is wrong, for kUsageError
-  std::optional<std::string> replay;  // --replay SCRIPT: no window
-  std::optional<std::string> record;  // --record FILE: write the session
-  bool square_pixels = false;         // --square-pixels
-  bool fullscreen = false;            // --fullscreen
-  std::optional<int> scale;           // --scale N, N >= 1
+  std::string error;                     // what is wrong, for kUsageError
+  std::optional<std::string> replay;     // --replay SCRIPT: no window
+  std::optional<std::string> record;     // --record FILE: write the session
+  bool square_pixels = false;            // --square-pixels
+  bool fullscreen = false;               // --fullscreen
+  std::optional<int> scale;              // --scale N, N >= 1
   std::optional<std::string> timelapse;  // --timelapse OUT.gif (with --replay)
   std::optional<int> speed;              // --speed N, N >= 1 (time-lapse)
   bool aspect = false;                   // --aspect (time-lapse)
+  // PICTURE: a picture file shown on the canvas after the welcome key.
+  std::optional<std::string> picture;
 };
 
 // The options of the arguments after the program name. Each option may be
@@ -32,7 +34,8 @@ struct Options {
 // window's options (--record, --square-pixels, --fullscreen, and --scale
 // only for its time-lapse); --timelapse needs --replay, --speed and --aspect
 // need --timelapse; a time-lapse's --scale is 1..8.
-// --help and --version win over anything after them.
+// --help (-h) and --version (-V) win over anything after them. One argument
+// that is no option names a picture; "--" ends the options.
 Options ParseOptions(std::span<const std::string_view> arguments);
 
 // Convenience over main's argc and argv (argv[0] is skipped).

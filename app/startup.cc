@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/main_loop.h"
+#include "commands/picture_commands.h"
 #include "core/color_pages.h"
 #include "core/program.h"
 #include "platform/layout.h"
@@ -45,24 +46,30 @@ void DrawScreen(Program& program) {
                           platform::kFrameColor);
 }
 
-void StartUp(Program& program) {
+void StartUp(Program& program, const std::optional<StartPicture>& picture) {
   PrintWelcome(program);
   program.keyboard.WaitKey();
-  MainLoop(program, DrawStartScreen);
+  if (!picture) MainLoop(program, DrawStartScreen);
+  MainLoop(program, [&picture](Program& started) {
+    DrawStartScreen(started);
+    commands::LoadNamedPicture(started, picture->path, picture->name);
+  });
 }
 
 int RunProgram(platform::Host& host,
-               const std::vector<std::filesystem::path>& data_dirs) {
+               const std::vector<std::filesystem::path>& data_dirs,
+               const std::optional<StartPicture>& picture) {
   storage::PosixFileStore files;
-  return RunProgram(host, files, data_dirs);
+  return RunProgram(host, files, data_dirs, picture);
 }
 
 int RunProgram(platform::Host& host, storage::FileStore& files,
-               const std::vector<std::filesystem::path>& data_dirs) {
+               const std::vector<std::filesystem::path>& data_dirs,
+               const std::optional<StartPicture>& picture) {
   Program program(host, files, data_dirs);
   host.Attach(program);
   try {
-    StartUp(program);
+    StartUp(program, picture);
   } catch (const platform::ExitProgram& exit) {
     return exit.status;
   } catch (const platform::QuitRequested&) {

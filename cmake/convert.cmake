@@ -1,18 +1,8 @@
 # kelmor-bsv: the converter between picture files and PNG, over the same
-# storage and platform code as the program, mapping colours with
-# libimagequant.
-find_path(IMAGEQUANT_INCLUDE_DIR libimagequant.h)
-find_library(IMAGEQUANT_LIBRARY imagequant)
-if(NOT IMAGEQUANT_INCLUDE_DIR OR NOT IMAGEQUANT_LIBRARY)
-  message(FATAL_ERROR "libimagequant not found: install libimagequant-dev "
-                      "(or configure with -DKELMOR_CONVERTER=OFF)")
-endif()
-add_library(kelmor_imagequant UNKNOWN IMPORTED)
-set_target_properties(kelmor_imagequant PROPERTIES
-  IMPORTED_LOCATION ${IMAGEQUANT_LIBRARY}
-  INTERFACE_INCLUDE_DIRECTORIES ${IMAGEQUANT_INCLUDE_DIR})
-
-kelmor_layer(convert SOURCES convert LINKS kelmor_storage kelmor_imagequant)
+# storage and platform code as the program.
+kelmor_layer(convert SOURCES convert LINKS kelmor_storage)
+target_compile_definitions(kelmor_convert PRIVATE
+  KELMOR_VERSION="${PROJECT_VERSION}")
 
 add_executable(kelmor-bsv ${CMAKE_SOURCE_DIR}/convert/main.cc)
 target_include_directories(kelmor-bsv PRIVATE ${KELMOR_VIEW_convert})

@@ -1,5 +1,7 @@
-# Installing like a Debian program: man pages made from --help, the menu
-# entry and its launcher, the icon drawn from the art, and the .deb.
+# Installing like a Debian program: man pages made from --help and the
+# script format's page, the menu entry and its launcher, the icon drawn from
+# the art, the MIME type and thumbnailer of the pictures, the AppStream
+# metainfo, the licence and changelog, and the .deb.
 #   cmake --install build --prefix P      cd build && cpack -G DEB
 
 # Man pages: help2man runs each program's --help, so the options never drift.
@@ -26,19 +28,33 @@ function(kelmor_man_page program name)
   set(KELMOR_MAN_PAGES ${KELMOR_MAN_PAGES} ${page}.gz PARENT_SCOPE)
 endfunction()
 kelmor_man_page(kelmor "a mouse-driven 256-colour paint program")
+# The input script format has a page of its own, written by hand.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/kelmor-script.5.in
+  ${KELMOR_MAN_DIR}/kelmor-script.5 @ONLY)
+add_custom_command(
+  OUTPUT ${KELMOR_MAN_DIR}/kelmor-script.5.gz
+  COMMAND gzip -9nkf ${KELMOR_MAN_DIR}/kelmor-script.5
+  DEPENDS ${KELMOR_MAN_DIR}/kelmor-script.5
+  VERBATIM)
+install(FILES ${KELMOR_MAN_DIR}/kelmor-script.5.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+list(APPEND KELMOR_MAN_PAGES ${KELMOR_MAN_DIR}/kelmor-script.5.gz)
 if(TARGET kelmor-bsv)
   kelmor_man_page(kelmor-bsv "convert KELMOR picture files to and from PNG")
 endif()
 
-# The icon, drawn from the toolbox's art in the sizes of the icon theme.
+# The icon, drawn from the toolbox's art in the sizes of the icon theme, and
+# the same picture for the window (icon_argb.inc, compiled into the desktop
+# host).
 add_executable(kelmor_icongen ${CMAKE_SOURCE_DIR}/data/icongen.cc
   ${CMAKE_SOURCE_DIR}/data/icon.cc ${CMAKE_SOURCE_DIR}/data/art.cc)
 target_compile_options(kelmor_icongen PRIVATE ${KELMOR_WARNINGS})
 target_link_libraries(kelmor_icongen PRIVATE kelmor_program)
 kelmor_fence(kelmor_icongen)
 set(KELMOR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
-set(KELMOR_ICON_SIZES 48 256)
-set(KELMOR_ICONS)
+set(KELMOR_ICON_SIZES 16 24 32 48 64 128 256)
+set(KELMOR_WINDOW_ICON_SIZE 32)
+set(KELMOR_ICONS ${KELMOR_ICON_DIR}/icon_argb.inc)
 foreach(size ${KELMOR_ICON_SIZES})
   list(APPEND KELMOR_ICONS ${KELMOR_ICON_DIR}/kelmor-${size}.png)
   install(FILES ${KELMOR_ICON_DIR}/kelmor-${size}.png
@@ -48,12 +64,45 @@ endforeach()
 add_custom_command(
   OUTPUT ${KELMOR_ICONS}
   COMMAND kelmor_icongen ${KELMOR_ART_DIR} ${KELMOR_ICON_DIR}
-          ${KELMOR_ICON_SIZES}
+          --argb ${KELMOR_WINDOW_ICON_SIZE} ${KELMOR_ICON_SIZES}
   DEPENDS kelmor_icongen ${KELMOR_ART_FILES}
   COMMENT "Drawing the icon from data/art"
   VERBATIM)
+if(TARGET kelmor_desktop)
+  target_sources(kelmor_desktop PRIVATE ${KELMOR_ICON_DIR}/icon_argb.inc)
+  set_source_files_properties(${KELMOR_ICON_DIR}/icon_argb.inc PROPERTIES
+    HEADER_FILE_ONLY ON)
+  target_include_directories(kelmor_desktop PRIVATE ${KELMOR_ICON_DIR})
+  target_compile_definitions(kelmor_desktop PRIVATE
+    KELMOR_WINDOW_ICON_SIZE=${KELMOR_WINDOW_ICON_SIZE})
+endif()
+
+# The documents: the licence as a Debian copyright file, the changelog, the
+# README and the manual (the manual also stays in share/kelmor).
+set(KELMOR_CHANGELOG ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(
+  OUTPUT ${KELMOR_CHANGELOG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${KELMOR_CHANGELOG}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${KELMOR_CHANGELOG}
+        ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/data/KELMOR.DOC
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kelmor)
+
+# The desktop: the pictures' MIME type, their thumbnailer, and what
+# software centres show.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/kelmor-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME kelmor.xml)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/kelmor.thumbnailer
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/kelmor.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+        RENAME org.kelmor.kelmor.metainfo.xml)
+
 add_custom_target(kelmor_install_files ALL
-  DEPENDS ${KELMOR_MAN_PAGES} ${KELMOR_ICONS})
+  DEPENDS ${KELMOR_MAN_PAGES} ${KELMOR_ICONS} ${KELMOR_CHANGELOG})
 
 # The menu entry and the launcher it runs name installed paths, so they are
 # written when installing, under the prefix of that installation (staged in
@@ -77,11 +126,35 @@ install(CODE "
        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
 ")
 
-# The .deb: its runtime dependencies come from dpkg-shlibdeps (dpkg-dev).
+# A stripped installation (`cmake --install --strip`, the .deb) keeps each
+# program's debug information split off in the build tree
+# (debug/PROGRAM.debug, for gdb's symbol-file) and drops the sections that
+# distributions drop (.comment, .note).
+foreach(program kelmor kelmor-bsv)
+  if(NOT TARGET ${program})
+    continue()
+  endif()
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      set(installed
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
+      file(MAKE_DIRECTORY \"${CMAKE_BINARY_DIR}/debug\")
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --only-keep-debug
+        \"$<TARGET_FILE:${program}>\" \"${CMAKE_BINARY_DIR}/debug/${program}.debug\"
+        COMMAND_ERROR_IS_FATAL ANY)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        --remove-section=.note \"\${installed}\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  ")
+endforeach()
+
+# The .deb: its runtime dependencies come from dpkg-shlibdeps (dpkg-dev);
+# scripts/build-deb.sh builds it with Debian's compiler flags.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelmor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "KELMOR developers <kelmor@localhost>")
+# No mailing address exists yet: example.org stands in for one.
+set(CPACK_PACKAGE_CONTACT "KELMOR developers <kelmor@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mouse-driven 256-colour paint program")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "KELMOR is a small paint program with 256 colours on a 320 x 200 screen:

@@ -8,9 +8,10 @@ endif()
 target_sources(kelmor_platform PRIVATE
                ${KELMOR_NATIVE_BUILD}/font/font_table.cc)
 
-# The converter's plain rules (no libpng, no libimagequant) for pictures in
+# The converter's plain rules (no libpng) for pictures in
 # and out of the toolbar.
-kelmor_layer(convert FILES convert/display_colors.cc convert/picture_build.cc
+kelmor_layer(convert FILES convert/color_space.cc convert/display_colors.cc
+             convert/picture_build.cc
              convert/picture_verdict.cc LINKS kelmor_storage)
 kelmor_layer(web SOURCES hosts/web
              LINKS kelmor_app kelmor_replay kelmor_convert)

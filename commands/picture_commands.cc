@@ -93,12 +93,23 @@ Ending SaveCommand(core::Program& program) {
   return Ending::kRestartLoop;
 }
 
+namespace {
+constexpr std::string_view kLoadPrompt = "Load:Name? ";
+}  // namespace
+
 Ending LoadCommand(core::Program& program) {
   if (!AskConfirm(program, "Load?", kConfirmLimit)) return Ending::kRestartLoop;
-  if (!AskPictureName(program, "Load:Name? ")) return Ending::kReturnToPass;
+  if (!AskPictureName(program, kLoadPrompt)) return Ending::kReturnToPass;
   program.pictures.LoadPicture(PicturePath(program));
   DrawAtCanvas(program);
   return Ending::kRestartLoop;
+}
+
+void LoadNamedPicture(core::Program& program, const std::string& path,
+                      std::string_view name) {
+  ShowTypedName(program, kLoadPrompt, name);
+  program.pictures.ReadPicture(path);
+  DrawAtCanvas(program);
 }
 
 }  // namespace kelmor::commands

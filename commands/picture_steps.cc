@@ -13,6 +13,14 @@ bool AskPictureName(core::Program& program, std::string_view prompt) {
   return !program.file_name.empty();
 }
 
+void ShowTypedName(core::Program& program, std::string_view prompt,
+                   std::string_view name) {
+  program.display.PrintText(prompt, false);
+  program.display.PrintText(name, false);
+  program.display.EndLine();
+  program.file_name = std::string(name);
+}
+
 std::string PicturePath(const core::Program& program) {
   storage::PictureName name = storage::CheckPictureName(program.file_name);
   if (name.failure != 0) throw platform::Failure(name.failure);

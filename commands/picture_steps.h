@@ -15,6 +15,10 @@ namespace kelmor::commands {
 // True when a name was typed.
 bool AskPictureName(core::Program& program, std::string_view prompt);
 
+// The prompt with `name` as if typed there, and `name` as FileName.
+void ShowTypedName(core::Program& program, std::string_view prompt,
+                   std::string_view name);
+
 // Where the picture FileName + ".bsv" lives; raises 5 for a device name and
 // 64 for a name the rules refuse, before any file is touched.
 std::string PicturePath(const core::Program& program);

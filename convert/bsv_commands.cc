@@ -58,14 +58,17 @@ std::string FailureCause(int number) {
   return std::string(words) + " (failure " + std::to_string(number) + ")";
 }
 
-// Runs `step` on behalf of `file`, naming the file in what it refuses.
+// Runs `step` on behalf of `file`, naming the file in what it refuses; a
+// failed write is said in the store's own line.
 template <typename Step>
-auto AboutFile(const std::string& file, Step step) {
+auto AboutFile(storage::FileStore& files, const std::string& file, Step step) {
   try {
     return step();
   } catch (const Refusal& refusal) {
     throw FileError(file, refusal.what());
   } catch (const platform::Failure& failure) {
+    std::string line = files.TakeReport();
+    if (!line.empty()) throw FileError(line);
     throw FileError(file, FailureCause(failure.number()));
   } catch (const std::runtime_error& error) {
     throw FileError(file, error.what());
@@ -151,12 +154,12 @@ int RunInfo(storage::FileStore& files, const BsvOptions& options,
   int status = 0;
   for (const std::string& name : options.files) {
     try {
-      const Bytes bytes = AboutFile(name, [&] {
+      const Bytes bytes = AboutFile(files, name, [&] {
         return ReadInput(files, name, kPictureReadLimit, true);
       });
       const PictureVerdict verdict = JudgePicture(bytes);
       out << DescribeVerdict(name, verdict) << "\n";
-      if (verdict.failure != 0) status = 1;
+      if (verdict.failure != 0 || verdict.foreign) status = 1;
     } catch (const FileError& error) {
       err << "kelmor-bsv: " << error.what() << "\n";
       status = 1;
@@ -171,45 +174,47 @@ int RunToPng(storage::FileStore& files, const BsvOptions& options,
   const fs::path output = options.output
                               ? fs::path(*options.output)
                               : fs::path(input).replace_extension(".png");
-  const IndexedImage block = AboutFile(input, [&] {
+  const IndexedImage block = AboutFile(files, input, [&] {
     return ExtractBlock(ReadInput(files, input, kPictureReadLimit, true));
   });
-  AboutFile(output.string(), [&] {
+  AboutFile(files, output.string(), [&] {
     RequireOtherThan(output, input);
-    Bytes png;
-    if (options.aspect) {
-      const RgbImage shown = ShowFourByThree(block, options.scale);
-      png = platform::EncodeRgbPng(shown.width, shown.height, shown.rgb.data());
-    } else {
-      const IndexedImage big = ScaleCrisp(block, options.scale);
-      png = platform::EncodeIndexedPng(big.width, big.height, big.pixels.data(),
-                                       platform::DefaultPalette());
-    }
-    WriteOutput(files, output, png);
+    const PixelSize picture{block.width, block.height};
+    const IndexedImage shown = ResizeNearest(
+        block, options.size
+                   ? FittedSize(picture, options.aspect, *options.size)
+                   : ScaledSize(picture, options.scale, options.aspect));
+    WriteOutput(files, output,
+                platform::EncodeIndexedPng(shown.width, shown.height,
+                                           shown.pixels.data(),
+                                           platform::DefaultPalette()));
   });
-  out << output.string() << ": " << SizeWords(block.width, block.height)
-      << " picture written\n";
+  out << platform::ShownName(output.string()) << ": "
+      << SizeWords(block.width, block.height) << " picture written\n";
   return 0;
 }
 
 int RunFromPng(storage::FileStore& files, const BsvOptions& options,
                std::ostream& out) {
   const std::string& input = options.files.front();
-  const fs::path output = UpperCaseFileName(
-      options.output ? fs::path(*options.output)
-                     : fs::path(input).replace_extension(".bsv"));
-  const Bytes picture = AboutFile(input, [&] {
+  // The default name is upper case, as the program finds its pictures; -o
+  // is written exactly as given.
+  const fs::path output =
+      options.output
+          ? fs::path(*options.output)
+          : UpperCaseFileName(fs::path(input).replace_extension(".bsv"));
+  const Bytes picture = AboutFile(files, input, [&] {
     const DecodedPng png = DecodePng(
         ReadInput(files, input, kPngReadLimit, false), RequireLoadable);
     return BuildPictureFile(MapToDisplay(png, options.dither));
   });
-  AboutFile(output.string(), [&] {
+  AboutFile(files, output.string(), [&] {
     RequireOtherThan(output, input);
     WriteOutput(files, output, picture);
   });
   const IndexedImage block = ExtractBlock(picture);
-  out << output.string() << ": " << SizeWords(block.width, block.height)
-      << " picture written\n";
+  out << platform::ShownName(output.string()) << ": "
+      << SizeWords(block.width, block.height) << " picture written\n";
   return 0;
 }
 

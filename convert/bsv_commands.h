@@ -6,6 +6,7 @@
 #include <string>
 
 #include "convert/bsv_options.h"
+#include "platform/quoting.h"
 #include "storage/file_store.h"
 
 namespace kelmor::convert {
@@ -14,11 +15,15 @@ namespace kelmor::convert {
 class FileError : public std::runtime_error {
  public:
   FileError(const std::string& file, const std::string& cause)
-      : std::runtime_error(file + ": " + cause) {}
+      : std::runtime_error(platform::ShownName(file) + ": " + cause) {}
+  // The line the file store gave for a failed write.
+  explicit FileError(const std::string& line) : std::runtime_error(line) {}
 };
 
 // Each returns the exit status. `out` gets the report lines, `err` the
-// refusals ("kelmor-bsv: FILE: CAUSE"). A refused conversion writes nothing.
+// refusals ("kelmor-bsv: FILE: CAUSE"; for a failed write the store's line,
+// "FILE: cannot write: REASON", which `files` is to keep, not say). A
+// refused conversion writes nothing.
 int RunInfo(storage::FileStore& files, const BsvOptions& options,
             std::ostream& out, std::ostream& err);
 int RunToPng(storage::FileStore& files, const BsvOptions& options,

@@ -4,22 +4,22 @@
 #include <charconv>
 #include <set>
 
+#include "platform/quoting.h"
+
 namespace kelmor::convert {
 namespace {
 
+using platform::Quoted;
+
 using Action = BsvOptions::Action;
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
-std::optional<int> ParseScale(std::string_view text) {
+std::optional<int> ParseNumber(std::string_view text, int most) {
   int value = 0;
   auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || text[0] == '+' || text[0] == '-' ||
       error != std::errc() || end != text.data() + text.size() || value < 1 ||
-      value > kMaxScale) {
+      value > most) {
     return std::nullopt;
   }
   return value;
@@ -46,6 +46,9 @@ class Parser {
       }
     }
     if (error_.empty()) CheckFiles();
+    if (error_.empty() && options_.size && seen_.contains("--scale")) {
+      error_ = "--size does not go with --scale";
+    }
     if (!error_.empty()) {
       options_.action = Action::kUsageError;
       options_.error = error_;
@@ -56,7 +59,7 @@ class Parser {
  private:
   bool Takes(std::string_view name) const {
     if (name == "--output") return options_.action != Action::kInfo;
-    if (name == "--scale" || name == "--aspect") {
+    if (name == "--scale" || name == "--aspect" || name == "--size") {
       return options_.action == Action::kToPng;
     }
     if (name == "--dither") return options_.action == Action::kFromPng;
@@ -74,7 +77,7 @@ class Parser {
     if (name == "-o") name = "--output";
     if (!Takes(name)) {
       error_ = (name == "--output" || name == "--scale" || name == "--aspect" ||
-                        name == "--dither"
+                        name == "--dither" || name == "--size"
                     ? std::string(name) + " does not go with " + Subcommand()
                     : "unknown option " + Quoted(argument));
       return;
@@ -96,11 +99,18 @@ class Parser {
                                                        : " needs a number N");
     } else if (name == "--output") {
       options_.output = std::string(*value);
-    } else if (std::optional<int> scale = ParseScale(*value)) {
-      options_.scale = *scale;
     } else {
-      error_ = "--scale " + Quoted(*value) + " is not a whole number 1.." +
-               std::to_string(kMaxScale);
+      const bool scale = name == "--scale";
+      const int most = scale ? kMaxScale : kMaxSize;
+      const std::optional<int> number = ParseNumber(*value, most);
+      if (!number) {
+        error_ = std::string(name) + " " + Quoted(*value) +
+                 " is not a whole number 1.." + std::to_string(most);
+      } else if (scale) {
+        options_.scale = *number;
+      } else {
+        options_.size = *number;
+      }
     }
   }
 
@@ -137,10 +147,13 @@ BsvOptions Refused(std::string error) {
 BsvOptions ParseBsvOptions(std::span<const std::string_view> arguments) {
   for (std::string_view argument : arguments) {
     if (argument == "--") break;
-    if (argument == "--help") {
-      BsvOptions help;
-      help.action = Action::kHelp;
-      return help;
+    if (argument == "--help" || argument == "-h" || argument == "--version" ||
+        argument == "-V") {
+      BsvOptions asked;
+      asked.action = argument == "--help" || argument == "-h"
+                         ? Action::kHelp
+                         : Action::kVersion;
+      return asked;
     }
   }
   if (arguments.empty()) return Refused("no subcommand given");
@@ -160,16 +173,18 @@ BsvOptions ParseBsvOptions(int argc, const char* const* argv) {
 
 std::string BsvUsageLine() {
   return "usage: kelmor-bsv info FILE... | kelmor-bsv to-png FILE.BSV "
-         "[-o OUT.png] [--scale N] [--aspect] | kelmor-bsv from-png IN.png "
-         "[-o OUT.BSV] [--dither] | kelmor-bsv --help";
+         "[-o OUT.png] [--scale N | --size N] [--aspect] | kelmor-bsv "
+         "from-png IN.png [-o OUT.BSV] [--dither] | kelmor-bsv --help | "
+         "kelmor-bsv --version";
 }
 
 std::string BsvHelpText() {
   return "Usage: kelmor-bsv info FILE...\n"
-         "  or:  kelmor-bsv to-png FILE.BSV [-o OUT.png] [--scale N] "
+         "  or:  kelmor-bsv to-png FILE.BSV [-o OUT.png] [--scale N | --size "
+         "N] "
          "[--aspect]\n"
          "  or:  kelmor-bsv from-png IN.png [-o OUT.BSV] [--dither]\n"
-         "  or:  kelmor-bsv --help\n"
+         "  or:  kelmor-bsv --help | --version\n"
          "Convert KELMOR's picture files (.BSV) to and from PNG.\n"
          "\n"
          "Subcommands:\n"
@@ -187,15 +202,30 @@ std::string BsvHelpText() {
          "                    case unless -o), at most 269 x 199 pixels\n"
          "\n"
          "Options:\n"
-         "  -o, --output OUT  the file to write instead\n"
+         "  -o, --output OUT  the file to write instead, exactly as named (not "
+         "a\n"
+         "                    directory); KELMOR finds pictures by upper-case "
+         "names\n"
          "  --scale N         to-png: each pixel N times across and down (1.." +
          std::to_string(kMaxScale) +
          ")\n"
-         "  --aspect          to-png: the 4:3 picture as the window shows it "
-         "(RGB)\n"
+         "  --size N          to-png: the largest size whose longer side is at "
+         "most N\n"
+         "                    pixels (1.." +
+         std::to_string(kMaxSize) +
+         "), whole multiples when enlarging\n"
+         "  --aspect          to-png: the 4:3 picture as the window shows it, "
+         "each pixel\n"
+         "                    1.2 times as tall as wide (--scale 5: blocks of "
+         "5 x 6)\n"
          "  --dither          from-png: dither colours that the display "
          "lacks\n"
-         "  --help            print this text and exit\n";
+         "  -h, --help        print this text and exit\n"
+         "  -V, --version     print the version and exit\n";
+}
+
+std::string BsvVersionText() {
+  return std::string("kelmor-bsv ") + KELMOR_VERSION + "\n";
 }
 
 }  // namespace kelmor::convert

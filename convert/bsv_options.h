@@ -10,6 +10,7 @@
 namespace kelmor::convert {
 
 inline constexpr int kMaxScale = 16;
+inline constexpr int kMaxSize = 4096;
 
 struct BsvOptions {
   enum class Action {
@@ -17,6 +18,7 @@ struct BsvOptions {
     kToPng,       // to-png FILE.BSV
     kFromPng,     // from-png IN.png
     kHelp,        // print HelpText() on standard output, exit status 0
+    kVersion,     // print VersionText() on standard output, exit status 0
     kUsageError,  // print `error` and UsageLine() on standard error, status 2
   };
   Action action = Action::kUsageError;
@@ -24,6 +26,7 @@ struct BsvOptions {
   std::vector<std::string> files;     // the inputs
   std::optional<std::string> output;  // -o, --output
   int scale = 1;                      // --scale N, 1..kMaxScale
+  std::optional<int> size;            // --size N, 1..kMaxSize
   bool aspect = false;                // --aspect
   bool dither = false;                // --dither
 };
@@ -39,5 +42,8 @@ std::string BsvUsageLine();
 
 // What the subcommands and options are, several lines ending in a newline.
 std::string BsvHelpText();
+
+// "kelmor-bsv VERSION" and a newline.
+std::string BsvVersionText();
 
 }  // namespace kelmor::convert

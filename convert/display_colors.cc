@@ -1,5 +1,7 @@
-// Display-colour rules without a quantizer.
+// Display-colour rules without dithering.
 #include "convert/display_colors.h"
+
+#include <array>
 
 namespace kelmor::convert {
 
@@ -22,21 +24,26 @@ IndexedImage KeepDisplayIndices(const DecodedPng& image) {
   return out;
 }
 
-std::uint8_t NearestDisplayIndex(Rgb color) {
+std::uint8_t NearestDisplayIndex(const OkLab& color) {
+  static const std::array<OkLab, 256> display = [] {
+    std::array<OkLab, 256> lab{};
+    for (int i = 0; i < 256; ++i) lab[i] = ToOkLab(DefaultPalette()[i]);
+    return lab;
+  }();
   int best = 0;
-  int best_distance = 1 << 30;
-  for (int i = 0; i < 256; ++i) {
-    const Rgb& c = DefaultPalette()[i];
-    const int dr = c.r - color.r;
-    const int dg = c.g - color.g;
-    const int db = c.b - color.b;
-    const int distance = dr * dr + dg * dg + db * db;
+  float best_distance = OkLabDistance2(color, display[0]);
+  for (int i = 1; i < 256; ++i) {
+    const float distance = OkLabDistance2(color, display[i]);
     if (distance < best_distance) {
       best = i;
       best_distance = distance;
     }
   }
   return static_cast<std::uint8_t>(best);
+}
+
+std::uint8_t NearestDisplayIndex(Rgb color) {
+  return NearestDisplayIndex(ToOkLab(color));
 }
 
 std::vector<std::uint8_t> OverBlack(const std::vector<std::uint8_t>& rgba) {

@@ -1,44 +1,42 @@
-// Enlargements for PNG output.
+// Resizing for PNG output.
 #include "convert/enlarge.h"
 
 #include <algorithm>
-
-#include "platform/palette.h"
-#include "platform/view/enlarger.h"
+#include <cstdint>
 
 namespace kelmor::convert {
 
-IndexedImage ScaleCrisp(const IndexedImage& image, int factor) {
-  IndexedImage out{image.width * factor, image.height * factor, {}};
-  out.pixels.resize(std::size_t(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) {
-    const std::uint8_t* in =
-        &image.pixels[std::size_t(y / factor) * image.width];
-    std::uint8_t* row = &out.pixels[std::size_t(y) * out.width];
-    for (int x = 0; x < out.width; ++x) row[x] = in[x / factor];
-  }
-  return out;
+PixelSize ScaledSize(PixelSize picture, int scale, bool aspect) {
+  const int height =
+      aspect ? (picture.height * scale * 6 + 2) / 5 : picture.height * scale;
+  return {picture.width * scale, std::max(1, height)};
 }
 
-RgbImage ShowFourByThree(const IndexedImage& image, int scale) {
-  const auto& palette = platform::DefaultPalette();
-  std::vector<std::uint32_t> argb(image.pixels.size());
-  std::transform(image.pixels.begin(), image.pixels.end(), argb.begin(),
-                 [&](std::uint8_t index) {
-                   const platform::Rgb& c = palette[index];
-                   return 0xFF000000u | c.r << 16 | c.g << 8 | c.b;
-                 });
-  RgbImage out;
-  out.width = image.width * scale;
-  out.height = std::max(1, (image.height * scale * 6 + 2) / 5);
-  std::vector<std::uint32_t> shown(std::size_t(out.width) * out.height);
-  platform::view::Enlarger(image.width, image.height, out.width, out.height)
-      .Enlarge(argb.data(), image.width, shown.data(), out.width);
-  out.rgb.resize(shown.size() * 3);
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    out.rgb[i * 3] = static_cast<std::uint8_t>(shown[i] >> 16);
-    out.rgb[i * 3 + 1] = static_cast<std::uint8_t>(shown[i] >> 8);
-    out.rgb[i * 3 + 2] = static_cast<std::uint8_t>(shown[i]);
+PixelSize FittedSize(PixelSize picture, bool aspect, int longest) {
+  // Sizes in fifths of a pixel column, so that the 4:3 shape stays whole.
+  const std::int64_t width = std::int64_t{picture.width} * 5;
+  const std::int64_t height = std::int64_t{picture.height} * (aspect ? 6 : 5);
+  const std::int64_t longer = std::max(width, height);
+  const std::int64_t factor = longest * std::int64_t{5} / longer;
+  if (factor >= 1) return ScaledSize(picture, static_cast<int>(factor), aspect);
+  const auto fit = [&](std::int64_t side) {
+    return static_cast<int>(
+        std::max<std::int64_t>(1, (side * longest + longer / 2) / longer));
+  };
+  return {fit(width), fit(height)};
+}
+
+IndexedImage ResizeNearest(const IndexedImage& image, PixelSize size) {
+  IndexedImage out{size.width, size.height, {}};
+  out.pixels.resize(std::size_t(size.width) * size.height);
+  for (int y = 0; y < size.height; ++y) {
+    const int from_y =
+        static_cast<int>(std::int64_t{y} * image.height / size.height);
+    const std::uint8_t* in = &image.pixels[std::size_t(from_y) * image.width];
+    std::uint8_t* row = &out.pixels[std::size_t(y) * size.width];
+    for (int x = 0; x < size.width; ++x) {
+      row[x] = in[std::int64_t{x} * image.width / size.width];
+    }
   }
   return out;
 }

@@ -1,13 +1,10 @@
-// Display palette mapping through libimagequant.
+// Display palette mapping, dithered by error diffusion in linear light.
 #include "convert/palette_map.h"
 
-#include <libimagequant.h>
-
+#include <algorithm>
 #include <array>
-#include <memory>
-#include <string>
 
-#include "convert/refusal.h"
+#include "convert/color_space.h"
 
 namespace kelmor::convert {
 namespace {
@@ -15,57 +12,86 @@ namespace {
 using platform::DefaultPalette;
 using platform::Rgb;
 
-struct LiqDeleter {
-  void operator()(liq_attr* p) const { liq_attr_destroy(p); }
-  void operator()(liq_image* p) const { liq_image_destroy(p); }
-  void operator()(liq_result* p) const { liq_result_destroy(p); }
+const std::array<LinearRgb, 256>& DisplayLinear() {
+  static const std::array<LinearRgb, 256> linear = [] {
+    std::array<LinearRgb, 256> table{};
+    for (int i = 0; i < 256; ++i) table[i] = ToLinear(DefaultPalette()[i]);
+    return table;
+  }();
+  return linear;
+}
+
+float Clamp(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// The error still to be spread: this row's and the next, one cell of margin
+// either side.
+class ErrorRows {
+ public:
+  explicit ErrorRows(int width)
+      : width_(width), rows_{Row(width + 2), Row(width + 2)} {}
+
+  LinearRgb& Here(int x) { return rows_[0][x + 1]; }
+
+  // Floyd-Steinberg: 7/16 ahead, 3/16 behind below, 5/16 below, 1/16 ahead
+  // below; `step` is +1 left to right, -1 right to left.
+  void Spread(int x, int step, LinearRgb error) {
+    Add(rows_[0][x + 1 + step], error, 7.0f / 16);
+    Add(rows_[1][x + 1 - step], error, 3.0f / 16);
+    Add(rows_[1][x + 1], error, 5.0f / 16);
+    Add(rows_[1][x + 1 + step], error, 1.0f / 16);
+  }
+
+  void NextRow() {
+    std::swap(rows_[0], rows_[1]);
+    std::fill(rows_[1].begin(), rows_[1].end(), LinearRgb{0, 0, 0});
+  }
+
+  int width() const { return width_; }
+
+ private:
+  using Row = std::vector<LinearRgb>;
+  static void Add(LinearRgb& to, LinearRgb error, float weight) {
+    to.r += error.r * weight;
+    to.g += error.g * weight;
+    to.b += error.b * weight;
+  }
+  int width_;
+  std::array<Row, 2> rows_;
 };
-template <typename T>
-using LiqPtr = std::unique_ptr<T, LiqDeleter>;
 
-void Check(liq_error error, const char* step) {
-  if (error != LIQ_OK) {
-    throw Refusal(std::string("cannot map the colours (libimagequant ") + step +
-                  " failed, code " + std::to_string(error) + ")");
+// One row, serpentine: even rows left to right, odd rows right to left.
+void DitherRow(const DecodedPng& image, const std::vector<std::uint8_t>& opaque,
+               int y, ErrorRows& errors, IndexedImage& out) {
+  const int width = errors.width();
+  const int step = y % 2 == 0 ? 1 : -1;
+  for (int n = 0; n < width; ++n) {
+    const int x = step > 0 ? n : width - 1 - n;
+    const std::size_t i = std::size_t(y) * width + x;
+    if (image.rgba[i * 4 + 3] == 0) {
+      out.pixels[i] = 0;
+      continue;
+    }
+    const Rgb source{opaque[i * 4], opaque[i * 4 + 1], opaque[i * 4 + 2]};
+    const LinearRgb base = ToLinear(source);
+    const LinearRgb& carried = errors.Here(x);
+    const LinearRgb wanted{Clamp(base.r + carried.r), Clamp(base.g + carried.g),
+                           Clamp(base.b + carried.b)};
+    const std::uint8_t index = NearestDisplayIndex(ToOkLab(wanted));
+    out.pixels[i] = index;
+    const LinearRgb& got = DisplayLinear()[index];
+    errors.Spread(x, step,
+                  {wanted.r - got.r, wanted.g - got.g, wanted.b - got.b});
   }
 }
 
-// The result's palette holds the display colours in an order of its own:
-// the display index of each of its entries.
-std::array<std::uint8_t, 256> DisplayIndices(const liq_palette& palette) {
-  std::array<std::uint8_t, 256> indices{};
-  for (unsigned i = 0; i < palette.count && i < indices.size(); ++i) {
-    const liq_color& c = palette.entries[i];
-    indices[i] = NearestDisplayIndex(Rgb{c.r, c.g, c.b});
-  }
-  return indices;
-}
-
-IndexedImage Quantize(const DecodedPng& image, bool dither) {
-  std::vector<std::uint8_t> opaque = OverBlack(image.rgba);
-  LiqPtr<liq_attr> attr(liq_attr_create());
-  if (!attr) Check(LIQ_OUT_OF_MEMORY, "start");
-  Check(liq_set_max_colors(attr.get(), 256), "setup");
-  LiqPtr<liq_image> input(liq_image_create_rgba(attr.get(), opaque.data(),
-                                                image.width, image.height, 0));
-  if (!input) Check(LIQ_OUT_OF_MEMORY, "image");
-  for (const Rgb& c : DefaultPalette()) {
-    Check(liq_image_add_fixed_color(input.get(), liq_color{c.r, c.g, c.b, 255}),
-          "palette");
-  }
-  liq_result* raw = nullptr;
-  Check(liq_image_quantize(input.get(), attr.get(), &raw), "quantize");
-  LiqPtr<liq_result> result(raw);
-  Check(liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f), "dither");
+IndexedImage Dither(const DecodedPng& image) {
+  const std::vector<std::uint8_t> opaque = OverBlack(image.rgba);
   IndexedImage out{image.width, image.height,
                    std::vector<std::uint8_t>(opaque.size() / 4)};
-  Check(liq_write_remapped_image(result.get(), input.get(), out.pixels.data(),
-                                 out.pixels.size()),
-        "remap");
-  const std::array<std::uint8_t, 256> to_display =
-      DisplayIndices(*liq_get_palette(result.get()));
-  for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-    out.pixels[i] = image.rgba[i * 4 + 3] == 0 ? 0 : to_display[out.pixels[i]];
+  ErrorRows errors(image.width);
+  for (int y = 0; y < image.height; ++y) {
+    DitherRow(image, opaque, y, errors, out);
+    errors.NextRow();
   }
   return out;
 }
@@ -73,8 +99,8 @@ IndexedImage Quantize(const DecodedPng& image, bool dither) {
 }  // namespace
 
 IndexedImage MapToDisplay(const DecodedPng& image, bool dither) {
-  if (!HasDisplayPalette(image)) return Quantize(image, dither);
-  return KeepDisplayIndices(image);
+  if (HasDisplayPalette(image) || !dither) return MapNearestDisplay(image);
+  return Dither(image);
 }
 
 }  // namespace kelmor::convert

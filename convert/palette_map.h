@@ -9,11 +9,10 @@ namespace kelmor::convert {
 
 // The display colour index of every pixel. A palette image with the
 // display's palette keeps its indices; any other image is mapped onto the
-// display colours by libimagequant, the whole display palette fixed, with
-// Floyd-Steinberg dithering only when `dither`. A fully transparent pixel
-// becomes colour 0; a partly transparent one is first blended over black.
-// Where the display palette holds a colour more than once, the lowest index
-// is used. Throws Refusal when libimagequant fails.
+// nearest display colours in OKLab, with Floyd-Steinberg dithering in linear
+// light only when `dither`. A fully transparent pixel becomes colour 0; a
+// partly transparent one is first blended over black. Where the display
+// palette holds a colour more than once, the lowest index is used.
 IndexedImage MapToDisplay(const DecodedPng& image, bool dither);
 
 }  // namespace kelmor::convert

@@ -8,6 +8,7 @@
 #include "convert/refusal.h"
 #include "platform/display.h"
 #include "platform/failure.h"
+#include "platform/quoting.h"
 #include "storage/image_block.h"
 
 namespace kelmor::convert {
@@ -30,6 +31,20 @@ std::string Thousands(std::size_t value) {
   return digits;
 }
 
+// What a file that is no picture file looks like, from its first bytes.
+std::string Kind(std::span<const std::uint8_t> file) {
+  static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n'};
+  if (file.size() >= 6 && std::equal(kPng, kPng + 6, file.begin())) {
+    return "a PNG image";
+  }
+  const std::span<const std::uint8_t> start =
+      file.first(std::min<std::size_t>(file.size(), 512));
+  const bool text = std::all_of(start.begin(), start.end(), [](std::uint8_t c) {
+    return c >= 0x20 ? c != 0x7F : c == '\n' || c == '\r' || c == '\t';
+  });
+  return text ? "text" : "";
+}
+
 // The work buffer of a fresh program after loading `file`, or the failure
 // (54) and its reason written into `verdict`.
 std::unique_ptr<storage::WorkBuffer> Load(std::span<const std::uint8_t> file,
@@ -43,6 +58,7 @@ std::unique_ptr<storage::WorkBuffer> Load(std::span<const std::uint8_t> file,
   }
   verdict.header =
       storage::DecodePictureHeader(file.first<kPictureHeaderSize>());
+  if (verdict.header->tag != storage::kPictureTag) verdict.foreign = Kind(file);
   const std::size_t length = verdict.header->length;
   const std::size_t held = file.size() - kPictureHeaderSize;
   if (length > kWorkBufferSize) {
@@ -99,13 +115,9 @@ PictureVerdict JudgePicture(std::span<const std::uint8_t> file) {
   PictureVerdict verdict;
   std::unique_ptr<storage::WorkBuffer> buffer = Load(file, verdict);
   if (!buffer) return verdict;
+  // Data shorter than the block's two size words leaves the rest of them to
+  // what the buffer held, as the program's load does.
   const std::size_t length = verdict.header->length;
-  if (length < 4) {
-    verdict.failure = platform::kIllegalCall;
-    verdict.reason = "not a picture file (its " + std::to_string(length) +
-                     " data bytes hold no image block)";
-    return verdict;
-  }
   const BlockSize size = ReadBlockSize(*buffer);
   verdict.width = size.width;
   verdict.height = size.height;
@@ -127,7 +139,17 @@ PictureVerdict JudgePicture(std::span<const std::uint8_t> file) {
 
 std::string DescribeVerdict(const std::string& name,
                             const PictureVerdict& verdict) {
-  std::string line = name + ": ";
+  std::string line = platform::ShownName(name) + ": ";
+  if (verdict.foreign) {
+    line += "not a KELMOR picture (" +
+            (verdict.foreign->empty() ? "" : *verdict.foreign + ": ") +
+            "its first byte is " + Hex(verdict.header->tag, 2) +
+            "h, a picture file's is FDh)";
+    return verdict.failure == 0
+               ? line + "; the program would still draw it at (51, 1)"
+               : line + "; failure " + std::to_string(verdict.failure) + ": " +
+                     verdict.reason;
+  }
   if (verdict.header) {
     const storage::PictureHeader& h = *verdict.header;
     line += "type " + Hex(h.tag, 2) + "h, segment " + Hex(h.segment, 4) +

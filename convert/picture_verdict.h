@@ -33,14 +33,20 @@ struct PictureVerdict {
   // Of a picture that draws: said when its block reaches past the file's
   // data, so that the program draws what it held before for the rest.
   std::string note;
+  // Of a file whose first byte is not the picture tag FDh: what it looks
+  // like instead ("a PNG image", "text"), or empty when nothing is known.
+  std::optional<std::string> foreign;
 };
 
 // Judges the file's first bytes (at least its 7 + N bytes, when it has them)
-// by the program's own header and block rules, from a zeroed work buffer.
-// Data too short to hold the block's two words is no picture (failure 5).
+// by the program's own header and block rules, from a zeroed work buffer:
+// data too short to hold the block's two size words (N of 0 to 3) leaves
+// the rest of them zero, and the verdict is the draw's, as in a fresh
+// program.
 PictureVerdict JudgePicture(std::span<const std::uint8_t> file);
 
-// One line (no newline) for `name`: header fields, block size, verdict.
+// One line (no newline) for `name`: header fields, block size, verdict; of
+// a file without the picture tag, first that it is not a KELMOR picture.
 std::string DescribeVerdict(const std::string& name,
                             const PictureVerdict& verdict);
 

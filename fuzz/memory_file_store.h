@@ -69,6 +69,26 @@ class MemoryFileStore : public storage::FileStore {
   int Remove(const std::string& path) override {
     return files.erase(path) ? 0 : ENOENT;
   }
+  storage::Result<std::size_t> ReadAt(int fd, void* data, std::size_t size,
+                                      off_t offset) override {
+    OpenFile& file = open_[fd];
+    const Bytes& bytes = file.path.empty() ? file.data : files[file.path];
+    const auto at = std::min(bytes.size(), static_cast<std::size_t>(offset));
+    const std::size_t n = std::min(size, bytes.size() - at);
+    if (n) std::memcpy(data, bytes.data() + at, n);
+    return {n, 0};
+  }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    return files.count(to) ? EEXIST : Rename(from, to);
+  }
+  storage::Result<int> HoldLock(int) override { return Open("", true); }
+  storage::Result<std::vector<std::string>> ListDirectory(
+      const std::string&) override {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) names.push_back(name);
+    return {names, 0};
+  }
+  int RemoveStale(const std::string&) override { return EBUSY; }
   storage::Result<storage::FileInfo> Stat(const std::string& path) override {
     if (path == ".") return {{storage::FileKind::kDirectory, 0755, 0, 0, 2}, 0};
     if (!files.count(path)) return {{}, ENOENT};

@@ -15,18 +15,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "fuzz/memory_file_store.h"
+#include "fuzz/pictures_rig.h"
 #include "fuzz/screen_check.h"
-#include "mouse/driver.h"
-#include "mouse/mouse.h"
-#include "platform/display.h"
 #include "platform/failure.h"
-#include "platform/keyboard.h"
-#include "platform/still_host.h"
 #include "storage/image_block.h"
 #include "storage/picture_file.h"
-#include "storage/pictures.h"
-#include "storage/work_buffer.h"
 
 namespace kelmor::fuzz {
 namespace {
@@ -40,23 +33,7 @@ int FailureOf(const std::function<void()>& action) {
   return 0;
 }
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-struct Rig {
-  std::unique_ptr<platform::Screen> screen =
-      std::make_unique<platform::Screen>();
-  platform::Display display{*screen};
-  platform::StillHost host;
-  mouse::Driver driver{host};
-  platform::Keyboard keyboard{host, display};
-  mouse::Mouse mouse{driver, display, keyboard};
-  std::unique_ptr<storage::WorkBuffer> buffer =
-      std::make_unique<storage::WorkBuffer>();
-  MemoryFileStore files;
-  storage::Pictures pictures{display, mouse, *buffer, files};
-};
+using Rig = PicturesRig;
 
 // Draws the loaded block at (x, y): nothing outside the clip rectangle
 // changes, and nothing at all when the draw is refused.

@@ -3,7 +3,6 @@
 // one survives the recorder's round trip: recorded and parsed again, it
 // gives the same pointer moves, button changes, keys, snapshots and end.
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -88,8 +87,8 @@ std::vector<Change> Changes(const std::vector<Event>& events) {
 
 // The events as the desktop's recorder writes them.
 std::string Recorded(const std::vector<Event>& events) {
-  std::ostringstream out;
-  shared::Recorder recorder(out);
+  std::string out;
+  shared::Recorder recorder([&](std::string_view text) { out += text; });
   platform::PointerState pointer;
   for (const Event& event : events) {
     const Ticks time = event.time;
@@ -106,7 +105,7 @@ std::string Recorded(const std::vector<Event>& events) {
     recorder.Pointer(time, pointer, next);
     pointer = next;
   }
-  return out.str();
+  return out;
 }
 
 }  // namespace

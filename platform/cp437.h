@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelmor::platform {
 
@@ -14,5 +15,9 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 std::optional<std::uint8_t> UnicodeToCp437(char32_t character);
 
 std::string EncodeUtf8(char32_t character);
+
+// Decodes the UTF-8 character at the front of `text` and removes it; nullopt
+// (and `text` unchanged) for a malformed or overlong sequence.
+std::optional<char32_t> TakeUtf8(std::string_view& text);
 
 }  // namespace kelmor::platform

@@ -33,17 +33,6 @@ void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
   WriteFile(path, EncodeIndexedPng(width, height, pixels, palette, aspect));
 }
 
-void WriteIndexedPng(std::FILE* file, int width, int height,
-                     const std::uint8_t* pixels,
-                     const std::array<Rgb, 256>& palette, PixelAspect aspect) {
-  const std::vector<std::uint8_t> bytes =
-      EncodeIndexedPng(width, height, pixels, palette, aspect);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
-      std::fflush(file) != 0) {
-    throw std::runtime_error("cannot write the PNG file");
-  }
-}
-
 void WriteRgbPng(const std::filesystem::path& path, int width, int height,
                  const std::uint8_t* rgb) {
   WriteFile(path, EncodeRgbPng(width, height, rgb));

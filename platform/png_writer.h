@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <numeric>
 #include <vector>
@@ -32,15 +31,9 @@ inline PixelAspect FourByThreeAspect(int pixel_width) {
 
 // An 8-bit indexed PNG whose palette is `palette`, so that colour indices
 // read back exactly, with a pHYs chunk when `aspect` is not square. Throws
-// std::runtime_error when the file cannot be written.
+// std::runtime_error when the file cannot be written. For the build's
+// generators; the programs write their files through storage's writer.
 void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
-                     const std::uint8_t* pixels,
-                     const std::array<Rgb, 256>& palette,
-                     PixelAspect aspect = {});
-
-// The same into a file already open for writing, which stays open. Throws
-// std::runtime_error when the writing fails.
-void WriteIndexedPng(std::FILE* file, int width, int height,
                      const std::uint8_t* pixels,
                      const std::array<Rgb, 256>& palette,
                      PixelAspect aspect = {});

@@ -22,7 +22,7 @@ wasm=$root/build-web/wasm
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DKELMOR_TESTS=OFF \
-  >/dev/null
+  -DKELMOR_WERROR="${KELMOR_WERROR:-OFF}" >/dev/null
 cmake --build "$native" -j"${KELMOR_JOBS:-6}" --target kelmor_pictures kelmor \
   kelmor-bsv
 

@@ -30,13 +30,14 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppr
 
 echo "== sanitized build and tests"
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELMOR_SANITIZE=ON >/dev/null
+  -DKELMOR_SANITIZE=ON -DKELMOR_WERROR="${KELMOR_WERROR:-OFF}" >/dev/null
 cmake --build "$root/build-sanitize" -j"$(nproc)"
 (cd "$root/build-sanitize" && ctest --output-on-failure -j"$(nproc)")
 
 echo "== fuzz targets, ${seconds} s each"
 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELMOR_SANITIZE=ON -DKELMOR_FUZZ=ON -DKELMOR_TESTS=OFF >/dev/null
+  -DKELMOR_SANITIZE=ON -DKELMOR_FUZZ=ON -DKELMOR_TESTS=OFF \
+  -DKELMOR_WERROR="${KELMOR_WERROR:-OFF}" >/dev/null
 cmake --build "$root/build-fuzz" -j"$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -51,15 +51,15 @@ void RaiseFileFailure(FileStore& files, const std::string& path, int error,
   if (operation.empty()) {
     operation = step == FileStep::kWrite ? "write" : "open";
   }
-  files.ReportFailure(path, std::string(operation), std::strerror(error));
   // A removed directory (our working directory, say) can still be looked up,
   // but has no links left; whatever the call said, the path is gone.
   Result<FileInfo> directory = files.Stat(ParentDirectory(path));
   const bool is_directory =
       directory.ok() && directory.value.kind == FileKind::kDirectory;
-  if (is_directory && directory.value.links == 0) {
-    throw platform::Failure(platform::kPathNotFound);
-  }
+  const bool removed = is_directory && directory.value.links == 0;
+  files.ReportFailure(path, std::string(operation),
+                      std::strerror(removed ? ENOENT : error));
+  if (removed) throw platform::Failure(platform::kPathNotFound);
   throw platform::Failure(FileFailureNumber(error, step, is_directory));
 }
 

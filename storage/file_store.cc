@@ -1,13 +1,17 @@
 // The file-system seam over POSIX calls.
 #include "storage/file_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace kelmor::storage {
@@ -27,6 +31,10 @@ Result<int> Descriptor(int fd) {
 }
 
 int Status(int result) { return result < 0 ? errno : 0; }
+
+// How long a temporary file must have been left unchanged before it counts
+// as stale.
+constexpr std::time_t kStaleAfterSeconds = 60;
 
 FileKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::kRegular;
@@ -61,7 +69,7 @@ Result<int> PosixFileStore::CreateExclusive(const std::string& path,
 Result<int> PosixFileStore::CreateUnnamed(const std::string& directory,
                                           mode_t mode) {
   return Descriptor(Retry([&] {
-    return open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    return open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   }));
 }
 
@@ -95,6 +103,13 @@ Result<std::size_t> PosixFileStore::Write(int fd, const void* data,
   return {static_cast<std::size_t>(n), 0};
 }
 
+Result<std::size_t> PosixFileStore::ReadAt(int fd, void* data, std::size_t size,
+                                           off_t offset) {
+  ssize_t n = Retry([&] { return pread(fd, data, size, offset); });
+  if (n < 0) return {0, errno};
+  return {static_cast<std::size_t>(n), 0};
+}
+
 int PosixFileStore::Close(int fd) {
   // An interrupted close has still released the descriptor on Linux.
   if (close(fd) < 0 && errno != EINTR) return errno;
@@ -115,6 +130,66 @@ int PosixFileStore::Rename(const std::string& from, const std::string& to) {
 
 int PosixFileStore::Remove(const std::string& path) {
   return Status(unlink(path.c_str()));
+}
+
+int PosixFileStore::RenameNoReplace(const std::string& from,
+                                    const std::string& to) {
+#if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
+  const int error = Status(renameat2(AT_FDCWD, from.c_str(), AT_FDCWD,
+                                     to.c_str(), RENAME_NOREPLACE));
+  if (error != EINVAL && error != ENOSYS) return error;
+#endif
+  // Where the file system cannot refuse for us: a new link, which never
+  // replaces, then the old name removed.
+  if (int error = Status(link(from.c_str(), to.c_str()))) {
+    if (error == EEXIST) return error;
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0) return EEXIST;
+    return Status(rename(from.c_str(), to.c_str()));
+  }
+  unlink(from.c_str());
+  return 0;
+}
+
+Result<int> PosixFileStore::HoldLock(int fd) {
+  if (Retry([&] { return flock(fd, LOCK_EX | LOCK_NB); }) < 0) {
+    return {-1, errno};
+  }
+  return Descriptor(fcntl(fd, F_DUPFD_CLOEXEC, 0));
+}
+
+Result<std::vector<std::string>> PosixFileStore::ListDirectory(
+    const std::string& path) {
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return {{}, errno};
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  return {names, 0};
+}
+
+int PosixFileStore::RemoveStale(const std::string& path) {
+  const int fd = Retry([&] {
+    return open(path.c_str(),
+                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  });
+  if (fd < 0) return errno;
+  struct stat open_st {};
+  struct stat named_st {};
+  int error = EBUSY;
+  if (fstat(fd, &open_st) == 0 && S_ISREG(open_st.st_mode) &&
+      open_st.st_uid == geteuid() &&
+      std::time(nullptr) - open_st.st_mtime >= kStaleAfterSeconds &&
+      flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      lstat(path.c_str(), &named_st) == 0 &&
+      named_st.st_ino == open_st.st_ino && named_st.st_dev == open_st.st_dev) {
+    error = Status(unlink(path.c_str()));
+  }
+  close(fd);
+  return error;
 }
 
 Result<FileInfo> PosixFileStore::Stat(const std::string& path) {
@@ -159,7 +234,7 @@ Caller PosixFileStore::CurrentCaller() {
 }
 
 void PosixFileStore::Report(const std::string& line) {
-  std::fprintf(stderr, "kelmor: %s\n", line.c_str());
+  std::fprintf(stderr, "%s: %s\n", program_.c_str(), line.c_str());
 }
 
 }  // namespace kelmor::storage

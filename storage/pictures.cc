@@ -112,6 +112,10 @@ void Pictures::LoadPicture(std::string_view name) {
     files_.ReportProblem(upper, "not found in " + searched);
     throw Failure(platform::kFileNotFound);
   }
+  ReadPicture(path);
+}
+
+void Pictures::ReadPicture(const std::string& path) {
   PictureReader file(files_, path);
   file.RequireRegularFile();
   std::array<std::uint8_t, kPictureHeaderSize> header{};

@@ -34,6 +34,9 @@ class Pictures {
                    Durability durability = Durability::kWorkingFile);
   // Reads the file into the work buffer.
   void LoadPicture(std::string_view name);
+  // Reads the file at exactly `path` (neither upper-cased nor looked up, as
+  // a picture named on the command line) into the work buffer.
+  void ReadPicture(const std::string& path);
   // The canvas as the undo picture OOPS.BSV.
   void StoreUndoPicture();
   // The canvas into UNDO.BSV and back into the work buffer.

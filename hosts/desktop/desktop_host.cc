@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
@@ -38,19 +37,6 @@ constexpr double kRecheck = 1;
 // SDL waits in whole milliseconds; a wait is never cut short, so that the
 // program does not spin out the rest of it.
 int WholeMs(double ms) { return static_cast<int>(std::ceil(ms)); }
-
-// The recording's file, created before the window opens; closed when there
-// is none to write.
-std::ofstream OpenRecording(const std::optional<std::filesystem::path>& path) {
-  std::ofstream file;
-  if (!path) return file;
-  file.open(*path);
-  if (!file) {
-    throw std::runtime_error("cannot create the recording " + path->string() +
-                             ": " + std::strerror(errno));
-  }
-  return file;
-}
 
 int ButtonBit(Uint8 button) {
   switch (button) {
@@ -105,7 +91,6 @@ class DesktopHost final : public platform::Host {
 
   bool four_by_three_;
   std::chrono::steady_clock::time_point start_;
-  std::ofstream record_file_;
   std::optional<shared::Recorder> recorder_;
   Window window_;
   Presenter presenter_;
@@ -128,9 +113,11 @@ class DesktopHost final : public platform::Host {
 DesktopHost::DesktopHost(const DesktopOptions& options)
     : four_by_three_(!options.square_pixels),
       start_(std::chrono::steady_clock::now()),
-      record_file_(OpenRecording(options.record)),
-      recorder_(record_file_.is_open()
-                    ? std::optional<shared::Recorder>(record_file_)
+      recorder_(options.recording
+                    ? std::optional<shared::Recorder>(
+                          [file = options.recording](std::string_view text) {
+                            file->Append(text);
+                          })
                     : std::nullopt),
       window_(options),
       presenter_(window_.window(), window_.renderer(), four_by_three_),
@@ -262,7 +249,6 @@ void DesktopHost::Pump() {
                         SDL_LASTEVENT) > 0) {
     Handle(event);
   }
-  if (recorder_) record_file_.flush();
 }
 
 void DesktopHost::Handle(const SDL_Event& event) {
@@ -353,12 +339,16 @@ void DesktopHost::Show() { presenter_.Show(source_->screen(), Cursor()); }
 
 void DesktopHost::TakeScreenshot() {
   try {
-    const ScreenshotFiles files =
-        NextScreenshotFiles(std::filesystem::current_path());
-    WriteScreenshots(source_->screen(), four_by_three_, files);
-    std::cout << "Screenshot saved: " << files.indexed.filename().string()
-              << " and " << files.scaled.filename().string() << std::endl;
-    handover_.Snap(files.indexed.filename().string());
+    storage::PosixFileStore files;
+    const ScreenshotFiles names = NextScreenshotFiles(files, ".");
+    const auto [width, height] = presenter_.OutputSize();
+    if (!WriteScreenshots(files, source_->screen(), four_by_three_, width,
+                          height, names)) {
+      return;
+    }
+    std::cout << "Screenshot saved: " << names.indexed << " and "
+              << names.scaled << std::endl;
+    handover_.Snap(names.indexed);
   } catch (const std::exception& error) {
     std::cerr << "kelmor: no screenshot: " << error.what() << std::endl;
   }

@@ -1,10 +1,9 @@
 // The desktop host: the program in a real window on the desktop.
 #pragma once
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 
+#include "hosts/shared/recording_file.h"
 #include "platform/host.h"
 
 namespace kelmor::desktop {
@@ -19,14 +18,13 @@ struct DesktopOptions {
   // display is reduced to the largest that fits, with a note on standard
   // error.
   int scale = 0;
-  // Where to write the session as an input script.
-  std::optional<std::filesystem::path> record;
+  // Where to write the session as an input script, when anywhere.
+  shared::RecordingFile* recording = nullptr;
 };
 
 // Opens the window titled "KELMOR". Throws std::runtime_error with a
 // one-line message (no program name in front) when there is no display, SDL
-// cannot start or open the window (with SDL's reason), or the recording
-// cannot be created.
+// cannot start or open the window (with SDL's reason).
 std::unique_ptr<platform::Host> MakeDesktopHost(const DesktopOptions& options);
 
 }  // namespace kelmor::desktop

@@ -1,5 +1,8 @@
 // Program entry: the command line, the host, and the run.
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,11 +13,17 @@
 #include <variant>
 #include <vector>
 
+#include "app/data_dirs.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "hosts/replay/script_host.h"
-#include "hosts/shared/quoting.h"
+#include "hosts/shared/recording_file.h"
+#include "hosts/shared/script_keys.h"
 #include "hosts/timelapse/timelapse.h"
+#include "platform/failure.h"
+#include "platform/quoting.h"
+#include "storage/file_names.h"
+#include "storage/file_store.h"
 #ifdef KELMOR_HAVE_DESKTOP
 #include "hosts/desktop/desktop_host.h"
 #endif
@@ -24,15 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the shipped pictures are looked for after the current directory:
-// beside the executable (the build tree), then share/kelmor of the
-// installation.
-std::vector<fs::path> DataDirectories() {
-  std::error_code error;
-  fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  fs::path dir = exe.parent_path();
-  return {dir, dir.parent_path() / "share" / "kelmor"};
+// The picture of the command line: read from the path given, its name at the
+// load's prompt as the keys of its file name without ".bsv" would type it.
+std::optional<app::StartPicture> Picture(const app::Options& options) {
+  if (!options.picture) return std::nullopt;
+  std::string name = fs::path(*options.picture).filename().string();
+  if (name.size() > 4 &&
+      storage::UpperCaseName(name.substr(name.size() - 4)) == ".BSV") {
+    name.resize(name.size() - 4);
+  }
+  return app::StartPicture{*options.picture, shared::TypedText(name)};
 }
 
 std::optional<timelapse::TimelapseOptions> TimelapseFor(
@@ -44,14 +54,14 @@ std::optional<timelapse::TimelapseOptions> TimelapseFor(
                       options.aspect)};
 }
 
-int Replay(const app::Options& options) {
+int Replay(const app::Options& options, const char* argv0) {
   using replay::ScriptHost;
   const std::string& path = *options.replay;
   const std::optional<timelapse::TimelapseOptions> gif = TimelapseFor(options);
   if (gif) {
     if (std::optional<std::string> problem =
             timelapse::OutputProblem(gif->file)) {
-      std::cerr << "kelmor: --timelapse " << shared::Quoted(gif->file) << " "
+      std::cerr << "kelmor: --timelapse " << platform::Quoted(gif->file) << " "
                 << *problem << "\n";
       return 2;
     }
@@ -62,34 +72,45 @@ int Replay(const app::Options& options) {
               << "\n";
     return 2;
   }
-  auto run = [](platform::Host& host) {
-    return app::RunProgram(host, DataDirectories());
+  const std::optional<app::StartPicture> picture = Picture(options);
+  auto run = [&picture, argv0](platform::Host& host) {
+    return app::RunProgram(host, app::DataDirectories(argv0), picture);
   };
   try {
     ScriptHost& script = std::get<ScriptHost>(loaded);
     if (gif) return timelapse::RunWithTimelapse(script, *gif, run);
     return run(script);
   } catch (const replay::ScriptOutputError& error) {
-    std::cerr << "kelmor: " << path << ": " << error.what() << "\n";
+    std::cerr << "kelmor: " << platform::ShownName(path) << ": " << error.what()
+              << "\n";
     return 1;
   } catch (const replay::ScriptReadError& error) {
     std::cerr << "kelmor: " << shared::DescribeParseError(path, error.error())
               << "\n";
     return 2;
   } catch (const std::runtime_error& error) {
-    std::cerr << "kelmor: " << shared::Quoted(gif ? gif->file : path) << ": "
+    std::cerr << "kelmor: " << platform::Quoted(gif ? gif->file : path) << ": "
               << error.what() << "\n";
     return 1;
   }
 }
 
-int Desktop(const app::Options& options) {
+int Desktop(const app::Options& options, const char* argv0) {
 #ifdef KELMOR_HAVE_DESKTOP
   desktop::DesktopOptions desktop;
   desktop.square_pixels = options.square_pixels;
   desktop.fullscreen = options.fullscreen;
   desktop.scale = options.scale.value_or(0);
-  if (options.record) desktop.record = *options.record;
+  storage::PosixFileStore files;
+  std::optional<shared::RecordingFile> recording;
+  if (options.record) {
+    try {
+      recording.emplace(files, *options.record);
+    } catch (const platform::Failure&) {
+      return 1;  // the store has said why
+    }
+    desktop.recording = &*recording;
+  }
   std::unique_ptr<platform::Host> host;
   try {
     host = desktop::MakeDesktopHost(desktop);
@@ -97,13 +118,30 @@ int Desktop(const app::Options& options) {
     std::cerr << "kelmor: " << error.what() << "\n";
     return 1;
   }
-  return app::RunProgram(*host, DataDirectories());
+  const int status =
+      app::RunProgram(*host, app::DataDirectories(argv0), Picture(options));
+  host.reset();  // the recording's last line
+  if (recording && !recording->Finish()) return status != 0 ? status : 1;
+  return status;
 #else
   (void)options;
+  (void)argv0;
   std::cerr << "kelmor: this build has no desktop window; --replay SCRIPT "
                "needs no display\n";
   return 1;
 #endif
+}
+
+// Prints `text` on standard output; 0, or 1 when it could not be written
+// (a full disk), said on standard error.
+int PrintOut(const std::string& text) {
+  errno = 0;
+  std::cout << text;
+  if (std::cout.flush() && std::fflush(stdout) == 0) return 0;
+  std::cerr << "kelmor: cannot write to standard output"
+            << (errno != 0 ? std::string(": ") + std::strerror(errno) : "")
+            << "\n";
+  return 1;
 }
 
 }  // namespace
@@ -116,11 +154,9 @@ int main(int argc, char** argv) {
   kelmor::app::Options options = kelmor::app::ParseOptions(argc, argv);
   switch (options.action) {
     case kelmor::app::Options::Action::kHelp:
-      std::cout << kelmor::app::HelpText();
-      return 0;
+      return kelmor::desktop::PrintOut(kelmor::app::HelpText());
     case kelmor::app::Options::Action::kVersion:
-      std::cout << "kelmor " KELMOR_VERSION "\n";
-      return 0;
+      return kelmor::desktop::PrintOut("kelmor " KELMOR_VERSION "\n");
     case kelmor::app::Options::Action::kUsageError:
       std::cerr << "kelmor: " << options.error << "\n"
                 << kelmor::app::UsageLine() << "\n";
@@ -128,6 +164,6 @@ int main(int argc, char** argv) {
     case kelmor::app::Options::Action::kRun:
       break;
   }
-  if (options.replay) return kelmor::desktop::Replay(options);
-  return kelmor::desktop::Desktop(options);
+  if (options.replay) return kelmor::desktop::Replay(options, argv[0]);
+  return kelmor::desktop::Desktop(options, argv[0]);
 }

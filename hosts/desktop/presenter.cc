@@ -187,6 +187,18 @@ SDL_Texture* Presenter::Sized(SizedTexture& kept, int width, int height,
   return kept.texture.get();
 }
 
+std::pair<int, int> Presenter::OutputSize() const {
+  int width = 0;
+  int height = 0;
+  if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+  } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    width = surface->w;
+    height = surface->h;
+  }
+  return {std::max(width, 1), std::max(height, 1)};
+}
+
 void Presenter::ShowOnGpu(std::optional<shared::CursorSpot> cursor) {
   int width = 0;
   int height = 0;

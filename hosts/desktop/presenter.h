@@ -34,6 +34,8 @@ class Presenter {
   void Invalidate() { stale_ = true; }
   // The screen as last shown.
   const platform::Screen& shown() const { return shown_; }
+  // The size in pixels of what the window shows (its drawable area).
+  std::pair<int, int> OutputSize() const;
 
  private:
   struct TextureDeleter {

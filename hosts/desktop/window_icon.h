@@ -1,5 +1,5 @@
-// The window's icon: a small picture of our own, a framed canvas with a
-// rainbow stroke and the round circle tool, in the display palette.
+// The window's icon: the program's one icon (the one installed for the
+// menu), drawn from the same art at build time.
 #pragma once
 
 #include <SDL.h>
@@ -9,9 +9,11 @@
 
 namespace kelmor::desktop {
 
-inline constexpr int kIconSize = 32;
+// The side of the window's icon in pixels.
+int IconSize();
 
-// kIconSize x kIconSize pixels, 0xAARRGGBB, row by row.
+// IconSize() x IconSize() pixels, 0xAARRGGBB, row by row, transparent around
+// the picture.
 std::vector<std::uint32_t> IconPixels();
 
 // Gives the window that icon.

@@ -1,18 +1,17 @@
-// Opening replay outputs safely.
+// Writing replay outputs safely.
 #include "hosts/replay/output_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
-#include "hosts/shared/quoting.h"
+#include "platform/failure.h"
+#include "platform/quoting.h"
+#include "storage/file_replace.h"
 
 namespace kelmor::replay {
 
+using platform::Quoted;
 using shared::Event;
 using shared::ParseError;
 using shared::Snap;
@@ -35,40 +34,14 @@ std::vector<std::string> Parts(std::string_view name) {
 std::optional<std::string> LexicalProblem(std::string_view name) {
   if (name.starts_with('/')) return "is an absolute path";
   if (name.ends_with('/')) return "names a directory";
+  if (platform::HasUnsafeCharacters(name)) {
+    return "holds a control character or a bidirectional control";
+  }
   for (const std::string& part : Parts(name)) {
     if (part == "..") return "leaves the current directory";
   }
   if (Parts(name).empty()) return "names a directory";
   return std::nullopt;
-}
-
-// Closes a directory descriptor other than the current directory's.
-void CloseDirectory(int fd) {
-  if (fd != AT_FDCWD) close(fd);
-}
-
-[[noreturn]] void Fail(std::string_view name, const std::string& why) {
-  throw std::runtime_error("cannot create " + shared::QuotedWord(name) + ": " +
-                           why);
-}
-
-// Opens the directories on the way to the last part without following
-// links; returns the last one's descriptor (AT_FDCWD for none).
-int OpenParents(std::string_view name, const std::vector<std::string>& parts) {
-  int dir = AT_FDCWD;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    int next = openat(dir, parts[i].c_str(),
-                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int error = errno;
-    CloseDirectory(dir);
-    if (next < 0) {
-      Fail(name, error == ELOOP
-                     ? shared::QuotedWord(parts[i]) + " is a symbolic link"
-                     : std::strerror(error));
-    }
-    dir = next;
-  }
-  return dir;
 }
 
 }  // namespace
@@ -84,7 +57,7 @@ std::optional<std::string> OutputProblem(std::string_view name) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return std::nullopt;  // made later
     if (S_ISLNK(st.st_mode))
-      return "goes through the symbolic link " + shared::QuotedWord(path);
+      return "goes through the symbolic link " + Quoted(path);
     if (i + 1 == parts.size() && !S_ISREG(st.st_mode)) {
       return "is not a regular file";
     }
@@ -102,9 +75,8 @@ std::optional<shared::ParseError> CheckOutput(const shared::Event& event) {
   }
   if (!file) return std::nullopt;
   if (std::optional<std::string> problem = OutputProblem(*file)) {
-    return ParseError{event.line, std::string(verb) + " FILE " +
-                                      shared::QuotedWord(*file) + " " +
-                                      *problem};
+    return ParseError{event.line, std::string(verb) + " FILE " + Quoted(*file) +
+                                      " " + *problem};
   }
   return std::nullopt;
 }
@@ -117,60 +89,22 @@ std::optional<shared::ParseError> CheckOutputs(
   return std::nullopt;
 }
 
-OutputFile::OutputFile(const std::string& name) : name_(name) {
-  if (std::optional<std::string> problem = LexicalProblem(name)) {
-    Fail(name, *problem);
+void WriteOutput(storage::FileStore& files, const std::string& name,
+                 std::span<const std::uint8_t> bytes) {
+  if (std::optional<std::string> problem = OutputProblem(name)) {
+    throw std::runtime_error(Quoted(name) + " " + *problem);
   }
-  const std::vector<std::string> parts = Parts(name);
-  const int dir = OpenParents(name, parts);
-  fd_ = openat(
-      dir, parts.back().c_str(),
-      O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-      0666);
-  const int error = errno;
-  CloseDirectory(dir);
-  if (fd_ < 0) {
-    Fail(name, error == ELOOP   ? "it is a symbolic link"
-               : error == ENXIO ? "it is not a regular file"
-                                : std::strerror(error));
-  }
-  struct stat st {};
-  std::string problem;
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    problem = "it is not a regular file";
-  } else if (ftruncate(fd_, 0) != 0) {
-    problem = std::strerror(errno);
-  }
-  if (!problem.empty()) {
-    close(Release());
-    Fail(name, problem);
-  }
-}
-
-OutputFile::~OutputFile() {
-  if (fd_ >= 0) close(fd_);
-}
-
-int OutputFile::Release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-void OutputFile::WriteAndClose(std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = write(fd_, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      throw std::runtime_error("cannot write " + shared::QuotedWord(name_) +
-                               ": " + std::strerror(n < 0 ? errno : ENOSPC));
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  const int fd = Release();
-  if (close(fd) != 0) {
-    throw std::runtime_error("cannot write " + shared::QuotedWord(name_) +
-                             ": " + std::strerror(errno));
+  try {
+    storage::FileWriter writer(files, name,
+                               {storage::LinkRule::kRefuse, true, false});
+    writer.Write(bytes);
+    writer.Commit();
+  } catch (const platform::Failure& failure) {
+    std::string report = files.TakeReport();
+    throw std::runtime_error(!report.empty()
+                                 ? report
+                                 : Quoted(name) + ": cannot write (failure " +
+                                       std::to_string(failure.number()) + ")");
   }
 }
 

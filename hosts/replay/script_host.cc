@@ -1,14 +1,11 @@
 // Replaying an input script as the program's host.
 #include "hosts/replay/script_host.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "hosts/replay/output_file.h"
-#include "hosts/shared/quoting.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/png_writer.h"
@@ -17,8 +14,11 @@ namespace kelmor::replay {
 
 namespace {
 
-void WriteTextFile(const std::string& name, const std::string& text) {
-  OutputFile(name).WriteAndClose(text);
+void WriteTextFile(storage::FileStore& files, const std::string& name,
+                   const std::string& text) {
+  WriteOutput(
+      files, name,
+      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 bool IsOutput(const Event& event) {
@@ -135,9 +135,9 @@ void ScriptHost::Apply(const Event& event) {
         snap ? snap->file : std::get<shared::TextDump>(action).file;
     try {
       if (snap) {
-        WriteSnap(file, screen);
+        WriteSnap(files_, file, screen);
       } else {
-        WriteTextFile(file, DumpText(screen));
+        WriteTextFile(files_, file, DumpText(screen));
       }
     } catch (const std::runtime_error& error) {
       throw ScriptOutputError("line " + std::to_string(event.line) + ": " +
@@ -168,25 +168,13 @@ std::string DumpText(const platform::Screen& screen) {
   return text;
 }
 
-void WriteSnap(const std::string& name, const platform::Screen& screen) {
-  OutputFile output(name);
-  std::FILE* file = fdopen(output.fd(), "wb");
-  if (!file) {
-    throw std::runtime_error("cannot write " + shared::QuotedWord(name) + ": " +
-                             std::strerror(errno));
-  }
-  output.Release();
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> owned(file);
-  WriteIndexedPng(file, screen.pixel_width(), platform::kScreenHeight,
+void WriteSnap(storage::FileStore& files, const std::string& name,
+               const platform::Screen& screen) {
+  WriteOutput(files, name,
+              platform::EncodeIndexedPng(
+                  screen.pixel_width(), platform::kScreenHeight,
                   screen.pixels(), platform::DefaultPalette(),
-                  platform::FourByThreeAspect(screen.pixel_width()));
-  if (std::fclose(owned.release()) != 0) {
-    throw std::runtime_error("cannot write " + shared::QuotedWord(name) + ": " +
-                             std::strerror(errno));
-  }
+                  platform::FourByThreeAspect(screen.pixel_width())));
 }
 
 }  // namespace kelmor::replay

@@ -15,6 +15,7 @@
 #include "hosts/shared/script.h"
 #include "platform/host.h"
 #include "platform/screen.h"
+#include "storage/file_store.h"
 
 namespace kelmor::replay {
 
@@ -95,6 +96,7 @@ class ScriptHost : public platform::Host {
   platform::PointerState pointer_;
   std::deque<std::string> keys_;
   const platform::FrameSource* source_ = nullptr;
+  storage::QuietFileStore files_;
 };
 
 // The characters last written to each cell of the current grid: one line per
@@ -102,7 +104,8 @@ class ScriptHost : public platform::Host {
 std::string DumpText(const platform::Screen& screen);
 
 // Writes the screen's pixels as an indexed PNG with the display palette to
-// the output file `name` (see OutputFile).
-void WriteSnap(const std::string& name, const platform::Screen& screen);
+// the output file `name` (see WriteOutput).
+void WriteSnap(storage::FileStore& files, const std::string& name,
+               const platform::Screen& screen);
 
 }  // namespace kelmor::replay

@@ -5,6 +5,7 @@
 // request for request. Plain logic, no window system.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -22,8 +23,17 @@ class Handover {
   // Every hand-over is written to `recorder` when there is one.
   Handover(platform::PointerState start, Recorder* recorder);
 
-  // A key has come from the window; the program sees it at the next request.
-  void QueueKey(std::string code) { incoming_.push_back(std::move(code)); }
+  // The most keys that wait unread (a type-ahead); keys typed beyond it are
+  // dropped, as a keyboard's buffer drops them, and never recorded.
+  static constexpr std::size_t kTypeAhead = 40;
+
+  // A key has come from the window; the program sees it at the next request,
+  // unless kTypeAhead keys already wait.
+  void QueueKey(std::string code) {
+    if (incoming_.size() + keys_.size() < kTypeAhead) {
+      incoming_.push_back(std::move(code));
+    }
+  }
   // At a request, before it is answered: the pointer becomes `tracked` and
   // the keys that have come join the program's queue. True when the program
   // sees something new.

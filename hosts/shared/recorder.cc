@@ -25,9 +25,15 @@ void Recorder::Line(shared::Ticks time, std::string_view verb,
                     std::string_view args) {
   if (ended_) return;
   last_ = std::max(last_, time);
-  out_ << shared::FormatTicks(last_) << ' ' << verb;
-  if (!args.empty()) out_ << ' ' << args;
-  out_ << '\n';
+  std::string line = shared::FormatTicks(last_);
+  line += ' ';
+  line += verb;
+  if (!args.empty()) {
+    line += ' ';
+    line += args;
+  }
+  line += '\n';
+  sink_(line);
 }
 
 void Recorder::Pointer(shared::Ticks time, const platform::PointerState& before,
@@ -58,7 +64,6 @@ void Recorder::Snap(shared::Ticks time, std::string_view file) {
 void Recorder::End(shared::Ticks time) {
   Line(time, "end", "");
   ended_ = true;
-  out_.flush();
 }
 
 }  // namespace kelmor::shared

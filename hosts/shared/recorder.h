@@ -3,7 +3,7 @@
 // replay host counts it.
 #pragma once
 
-#include <ostream>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +14,9 @@ namespace kelmor::shared {
 
 class Recorder {
  public:
-  explicit Recorder(std::ostream& out) : out_(out) {}
+  // Takes each finished line (with its LF) of the recording.
+  using Sink = std::function<void(std::string_view)>;
+  explicit Recorder(Sink sink) : sink_(std::move(sink)) {}
 
   // The lines that take the pointer from `before` to `after`: a `mouse` line
   // when it moved, then a `press` or `release` line for each button that
@@ -31,7 +33,7 @@ class Recorder {
  private:
   void Line(shared::Ticks time, std::string_view verb, std::string_view args);
 
-  std::ostream& out_;
+  Sink sink_;
   shared::Ticks last_ = 0;
   bool ended_ = false;
 };

@@ -8,11 +8,13 @@
 #include <memory>
 #include <utility>
 
-#include "hosts/shared/quoting.h"
 #include "hosts/shared/script_keys.h"
+#include "platform/quoting.h"
 
 namespace kelmor::shared {
 namespace {
+
+using platform::Quoted;
 
 // Times beyond this many milliseconds (about 31 years) are refused.
 constexpr int kMaxTimeDigits = 12;
@@ -67,7 +69,7 @@ class LineReader {
   void ExpectEnd(std::string_view what) {
     std::string_view extra = Word();
     if (!extra.empty()) {
-      Refuse("unexpected " + QuotedWord(extra) + " after " + std::string(what));
+      Refuse("unexpected " + Quoted(extra) + " after " + std::string(what));
     }
   }
 
@@ -86,15 +88,15 @@ Ticks ParseTime(std::string_view word) {
       point == std::string_view::npos ? "" : word.substr(point + 1);
   if ((whole.empty() && fraction.empty()) || !AllDigits(whole) ||
       !AllDigits(fraction)) {
-    Refuse("TIME " + QuotedWord(word) + " is not a number of milliseconds");
+    Refuse("TIME " + Quoted(word) + " is not a number of milliseconds");
   }
   if (fraction.size() > 2 &&
       fraction.find_first_not_of('0', 2) != std::string_view::npos) {
-    Refuse("TIME " + QuotedWord(word) + " is finer than 0.01 ms");
+    Refuse("TIME " + Quoted(word) + " is finer than 0.01 ms");
   }
   while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
   if (whole.size() > kMaxTimeDigits) {
-    Refuse("TIME " + QuotedWord(word) + " is too large");
+    Refuse("TIME " + Quoted(word) + " is too large");
   }
   Ticks ticks = 0;
   for (char c : whole) ticks = ticks * 10 + (c - '0');
@@ -112,8 +114,8 @@ int ParseCoordinate(std::string_view word, int max, std::string_view name) {
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
   }
   if (value < 0 || value > max) {
-    Refuse("mouse " + std::string(name) + " " + QuotedWord(word) +
-           " is not 0.." + std::to_string(max));
+    Refuse("mouse " + std::string(name) + " " + Quoted(word) + " is not 0.." +
+           std::to_string(max));
   }
   return value;
 }
@@ -138,8 +140,7 @@ int ParseButton(LineReader& reader, std::string_view verb, bool all_allowed) {
   if (name == "middle") bits = kMiddleBit;
   if (name == "all" && all_allowed) bits = kAllButtons;
   if (bits == 0) {
-    Refuse(std::string(verb) + " " + QuotedWord(name) + ": expected " +
-           choices);
+    Refuse(std::string(verb) + " " + Quoted(name) + ": expected " + choices);
   }
   reader.ExpectEnd(std::string(verb) + " " + std::string(name));
   return bits;
@@ -149,7 +150,7 @@ Action ParseKey(LineReader& reader) {
   std::string_view name = reader.Word();
   if (name.empty()) Refuse("key needs a NAME");
   std::optional<std::string> code = KeyCodeForScriptName(name);
-  if (!code) Refuse("unknown key " + QuotedWord(name));
+  if (!code) Refuse("unknown key " + Quoted(name));
   reader.ExpectEnd("key NAME");
   return Keys{{*code}};
 }
@@ -189,7 +190,7 @@ Action ParseAction(std::string_view verb, LineReader& reader) {
     return End{};
   }
   if (verb.empty()) Refuse("missing VERB after TIME");
-  Refuse("unknown verb " + QuotedWord(verb));
+  Refuse("unknown verb " + Quoted(verb));
 }
 
 bool Ignored(std::string_view line) {
@@ -210,18 +211,6 @@ Event ParseLine(std::string_view line, int number, Ticks previous) {
 }
 
 }  // namespace
-
-// The most of a script's word that a message quotes.
-constexpr std::size_t kLongestQuoted = 40;
-
-std::string QuotedWord(std::string_view word) {
-  if (word.size() <= kLongestQuoted) return Quoted(word);
-  std::size_t cut = kLongestQuoted;
-  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) {
-    --cut;
-  }
-  return Quoted(word.substr(0, cut)) + "...";
-}
 
 std::optional<Event> LineParser::Parse(std::string_view line) {
   ++number_;
@@ -276,7 +265,7 @@ ParseResult LoadScript(const std::filesystem::path& path) {
 
 std::string DescribeParseError(std::string_view script_name,
                                const ParseError& error) {
-  std::string where(script_name);
+  std::string where = platform::ShownName(script_name);
   if (error.line > 0) where += ":" + std::to_string(error.line);
   return where + ": " + error.message;
 }

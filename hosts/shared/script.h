@@ -92,11 +92,6 @@ ParseResult ParseScript(std::string_view text);
 // ParseScript over the contents of a file.
 ParseResult LoadScript(const std::filesystem::path& path);
 
-// A word or name from a script quoted for a message (see Quoted): only its
-// first 40 bytes, cut between characters and followed by "...", when it is
-// longer, so that a message about a script stays one short line.
-std::string QuotedWord(std::string_view word);
-
 // "NAME:LINE: MESSAGE" (or "NAME: MESSAGE" for line 0), for standard error.
 std::string DescribeParseError(std::string_view script_name,
                                const ParseError& error);

@@ -7,43 +7,6 @@
 #include "platform/keys.h"
 
 namespace kelmor::shared {
-namespace {
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-}  // namespace
-
-std::optional<char32_t> TakeUtf8(std::string_view& text) {
-  if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  char32_t character = 0;
-  char32_t smallest = 0;
-  if (lead < 0x80) {
-    length = 1, character = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, character = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, character = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, character = lead & 0x07, smallest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (!IsContinuation(byte)) return std::nullopt;
-    character = (character << 6) | (byte & 0x3F);
-  }
-  if (character < smallest || character > 0x10FFFF ||
-      (character >= 0xD800 && character <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  text.remove_prefix(length);
-  return character;
-}
-
 std::optional<std::string> KeyCodeForCharacter(char32_t character) {
   if (character == '\t') return std::string("\t");
   if (character >= 0x20 && character < 0x7F) {
@@ -62,6 +25,21 @@ std::optional<std::string> KeyCodeForScriptName(std::string_view name) {
   std::optional<char32_t> character = TakeUtf8(rest);
   if (!character || !rest.empty() || *character < 0x80) return std::nullopt;
   return KeyCodeForCharacter(*character);
+}
+
+std::string TypedText(std::string_view utf8) {
+  std::string typed;
+  while (!utf8.empty()) {
+    std::optional<char32_t> character = TakeUtf8(utf8);
+    std::optional<std::string> code;
+    if (character) {
+      code = KeyCodeForCharacter(*character);
+    } else {
+      utf8.remove_prefix(1);
+    }
+    typed += code ? *code : "?";
+  }
+  return typed;
 }
 
 std::optional<std::string> ScriptNameForKeyCode(std::string_view code) {

@@ -5,17 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace kelmor::shared {
 
-// Decodes the UTF-8 character at the front of `text` and removes it; nullopt
-// (and `text` unchanged) for a malformed or overlong sequence.
-std::optional<char32_t> TakeUtf8(std::string_view& text);
+using platform::TakeUtf8;
 
 // The key code that a typed character gives: printable ASCII and space as
 // themselves, a tab as Tab, any other character with a code page 437 code of
 // 128 or more as that code; nullopt otherwise (control characters and the
 // glyphs of the control codes, which would read as Enter, Backspace, ...).
 std::optional<std::string> KeyCodeForCharacter(char32_t character);
+
+// The keys that typing `utf8` gives, one code each: a character without a
+// key, and a byte that is no UTF-8, as '?'.
+std::string TypedText(std::string_view utf8);
 
 // The key code for the NAME of `key`: a key name ("Enter", "F1", ...), a
 // printable ASCII character, or one UTF-8 character with a code of 128 or

@@ -112,8 +112,7 @@ FrameSelector::Rect FrameSelector::ChangedAcross() const {
 // Column X of the time-lapse shows screen column X * width / look width
 // (rounded down): crisp for the graphics screen, and for the text screen's
 // half-width pixels where the pixel width is even.
-FrameSelector::Rect FrameSelector::Enlarged(const Rect& rect,
-                                            int width) const {
+FrameSelector::Rect FrameSelector::Enlarged(const Rect& rect, int width) const {
   const long long out_width = look_.width();
   auto column = [&](int x) {
     return static_cast<int>((x * out_width + width - 1) / width);
@@ -123,8 +122,9 @@ FrameSelector::Rect FrameSelector::Enlarged(const Rect& rect,
 }
 
 void FrameSelector::Emit(const Rect& rect, Ticks delay) {
-  TimelapseFrame frame{rect.left, rect.top, rect.right - rect.left,
-                       rect.bottom - rect.top, {}, 0};
+  TimelapseFrame frame{
+      rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+      {},        0};
   frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
   const long long out_width = look_.width();
   std::uint8_t* out = frame.pixels.data();

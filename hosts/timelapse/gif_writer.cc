@@ -96,8 +96,8 @@ int PutImage(GifFileType* gif, const TimelapseFrame& frame, Version& version) {
   int result = EGifPutImageDesc(gif, frame.left, frame.top, frame.width,
                                 frame.height, false, nullptr);
   for (int y = 0; result == GIF_OK && y < frame.height; ++y) {
-    result = EGifPutLine(gif, version.pixels.data() + y * frame.width,
-                         frame.width);
+    result =
+        EGifPutLine(gif, version.pixels.data() + y * frame.width, frame.width);
   }
   gif->SColorMap->BitsPerPixel = 8;
   return result;
@@ -112,7 +112,8 @@ std::size_t EncodedSize(const TimelapseFrame& frame, Version version) {
   };
   int error = 0;
   GifFileType* gif = EGifOpen(&count, counter, &error);
-  if (!gif) throw std::runtime_error("giflib: " + std::string(GifErrorString(error)));
+  if (!gif)
+    throw std::runtime_error("giflib: " + std::string(GifErrorString(error)));
   ColorMapObject* map = DisplayColorMap();
   int result = EGifPutScreenDesc(gif, frame.left + frame.width,
                                  frame.top + frame.height, 8, 0, map);
@@ -120,7 +121,8 @@ std::size_t EncodedSize(const TimelapseFrame& frame, Version version) {
   const std::size_t header = count;
   if (result == GIF_OK) result = PutImage(gif, frame, version);
   EGifCloseFile(gif, &error);
-  if (result != GIF_OK) throw std::runtime_error("giflib: cannot encode a frame");
+  if (result != GIF_OK)
+    throw std::runtime_error("giflib: cannot encode a frame");
   return count - header;
 }
 
@@ -162,8 +164,7 @@ GifWriter::~GifWriter() {
 
 void GifWriter::Add(const TimelapseFrame& frame) {
   Version version = Opaque(frame);
-  if (std::optional<Version> see_through =
-          SeeThrough(frame, canvas_, width_)) {
+  if (std::optional<Version> see_through = SeeThrough(frame, canvas_, width_)) {
     if (EncodedSize(frame, *see_through) < EncodedSize(frame, version)) {
       version = std::move(*see_through);
     }
@@ -172,8 +173,7 @@ void GifWriter::Add(const TimelapseFrame& frame) {
                                version.transparent};
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
-  Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension),
-        "frame");
+  Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension), "frame");
   Check(PutImage(gif_, frame, version), "frame");
   for (int y = 0; y < frame.height; ++y) {
     std::copy_n(frame.pixels.data() + y * frame.width, frame.width,
@@ -193,9 +193,9 @@ void GifWriter::Close() {
 
 void GifWriter::Check(int result, const char* what) const {
   if (result == GIF_OK) return;
-  throw std::runtime_error(output_failed_
-                               ? std::string("cannot write the GIF")
-                               : std::string("giflib: cannot write the ") + what);
+  throw std::runtime_error(
+      output_failed_ ? std::string("cannot write the GIF")
+                     : std::string("giflib: cannot write the ") + what);
 }
 
 }  // namespace kelmor::timelapse

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "hosts/replay/output_file.h"
-#include "hosts/shared/quoting.h"
 #include "hosts/shared/timelapse_host.h"
 #include "hosts/timelapse/gif_writer.h"
 #include "platform/failure.h"
+#include "platform/quoting.h"
 #include "storage/file_replace.h"
 #include "storage/file_store.h"
 
@@ -29,7 +29,8 @@ int RunWithTimelapse(platform::Host& script, const TimelapseOptions& options,
   };
   GifWriter gif(options.look.width(), options.look.height(), keep);
   shared::FrameSelector frames(
-      options.look, [&gif](const shared::TimelapseFrame& frame) { gif.Add(frame); });
+      options.look,
+      [&gif](const shared::TimelapseFrame& frame) { gif.Add(frame); });
   shared::TimelapseHost host(script, frames);
   const int status = run(host);
   frames.Finish();

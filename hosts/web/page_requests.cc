@@ -31,8 +31,8 @@ struct FreeDeleter {
 void Say(const std::string& text) { kelmor_say(text.c_str()); }
 
 // The picture file `kelmor-bsv from-png` makes of the PNG in `bytes`, the
-// pixels decoded by the browser and mapped without a quantizer. Throws
-// convert::Refusal as the converter refuses.
+// pixels decoded by the browser and mapped to their nearest display colours.
+// Throws convert::Refusal as the converter refuses.
 std::vector<std::uint8_t> PictureFromPng(
     const std::vector<std::uint8_t>& bytes) {
   const PngLayout layout = ReadPngLayout(bytes);

@@ -115,7 +115,10 @@ WebHost::WebHost(CanvasView& view, const WebOptions& options)
       last_input_(start_) {
   if (!options.recording.empty()) {
     record_file_.open(options.recording);
-    recorder_.emplace(record_file_);
+    recorder_.emplace([this](std::string_view text) {
+      record_file_.write(text.data(),
+                         static_cast<std::streamsize>(text.size()));
+    });
     recorder_->Pointer(0, platform::PointerState{-1, -1, 0}, pointer_.state());
     pointer_.set_listener([this](double, const platform::PointerState& before,
                                  const platform::PointerState& after) {

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "tests/app/session.h"
@@ -60,14 +60,19 @@ pid_t StartReplay(const char* script) {
   return pid;
 }
 
+// A file's bytes as a key of the sets below.
+std::string Key(const std::vector<std::uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
 TEST(CrashConsistency, KilledAnywhereTheUndoPictureIsOneWholeVersion) {
   // Every version the run writes, from in-process runs cut after each stroke.
-  std::set<std::vector<std::uint8_t>> versions;
+  std::unordered_set<std::string> versions;
   std::vector<std::uint8_t> last;
   for (int k = 1; k <= kStrokes; ++k) {
     Session session(Strokes(k));
     last = session.File("OOPS.BSV");
-    versions.insert(last);
+    versions.insert(Key(last));
   }
   ASSERT_EQ(versions.size(), static_cast<std::size_t>(kStrokes));
 
@@ -90,7 +95,7 @@ TEST(CrashConsistency, KilledAnywhereTheUndoPictureIsOneWholeVersion) {
   std::uniform_int_distribution<long long> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(run).count());
   int kills = 0;
-  std::set<std::vector<std::uint8_t>> seen;
+  std::unordered_set<std::string> seen;
   for (; kills < kMaxKills && Clock::now() - start < kTimeBudget; ++kills) {
     fs::remove("OOPS.BSV");
     const pid_t pid = StartReplay("crash.txt");
@@ -99,13 +104,13 @@ TEST(CrashConsistency, KilledAnywhereTheUndoPictureIsOneWholeVersion) {
     waitpid(pid, &status, 0);
     const std::string what = "kill " + std::to_string(kills);
     if (fs::exists("OOPS.BSV")) {
-      EXPECT_TRUE(versions.count(Bytes("OOPS.BSV"))) << what;
-      seen.insert(Bytes("OOPS.BSV"));
+      EXPECT_TRUE(versions.count(Key(Bytes("OOPS.BSV")))) << what;
+      seen.insert(Key(Bytes("OOPS.BSV")));
     }
     for (const auto& entry : fs::directory_iterator(".")) {
       const std::string name = entry.path().filename().string();
       if (name.starts_with(".kelmor-")) {
-        EXPECT_TRUE(versions.count(Bytes(entry.path())))
+        EXPECT_TRUE(versions.count(Key(Bytes(entry.path()))))
             << what << ": partial " << name;
         fs::remove(entry.path());
       }

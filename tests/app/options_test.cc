@@ -59,7 +59,7 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
     const char* error;
   } cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-x"}, "unknown option '-x'"},
       {{"--replay"}, "--replay needs a SCRIPT"},
       {{"--replay="}, "--replay needs a SCRIPT"},
       {{"--replay", "--scale"}, "--replay needs a SCRIPT"},
@@ -80,8 +80,10 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
       {{"--fullscreen", "--fullscreen"}, "--fullscreen given twice"},
       {{"--replay", "a", "--fullscreen"},
        "--fullscreen cannot be combined with --replay (no window)"},
-      {{"run.txt"}, "unexpected argument 'run.txt'"},
-      {{"--replay", "a", "b"}, "unexpected argument 'b'"},
+      {{"a.bsv", "b.bsv"}, "unexpected argument 'b.bsv'"},
+      {{"--replay", "a", "b", "c"}, "unexpected argument 'c'"},
+      {{"--", "a", "--", "b"}, "unexpected argument '--'"},
+      {{""}, "unexpected argument ''"},
       {{"--replay", "a", "--record", "b"},
        "--record cannot be combined with --replay"},
       {{"--square-pixels", "--replay", "a"},
@@ -94,6 +96,30 @@ TEST(OptionsTest, RefusedCommandLinesSayWhy) {
     EXPECT_EQ(options.action, Options::Action::kUsageError) << c.error;
     EXPECT_EQ(options.error, c.error);
   }
+}
+
+// One argument that is no option is a picture to show; after "--" any is.
+TEST(OptionsTest, APictureToShow) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::optional<std::string> picture;
+    std::optional<std::string> replay;
+  } cases[] = {
+      {{"cat.bsv"}, "cat.bsv", {}},
+      {{"--scale", "2", "/home/a b/CAT.BSV"}, "/home/a b/CAT.BSV", {}},
+      {{"--", "-odd.bsv"}, "-odd.bsv", {}},
+      {{"--replay", "s.txt", "cat.bsv"}, "cat.bsv", "s.txt"},
+      {{"--", "--help"}, "--help", {}},
+      {{}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    const Options options = Parse(c.arguments);
+    ASSERT_EQ(options.action, Options::Action::kRun) << options.error;
+    EXPECT_EQ(options.picture, c.picture);
+    EXPECT_EQ(options.replay, c.replay);
+  }
+  EXPECT_EQ(Parse({"-h"}).action, Options::Action::kHelp);
+  EXPECT_EQ(Parse({"cat.bsv", "-V"}).action, Options::Action::kVersion);
 }
 
 TEST(OptionsTest, TimelapseGoesWithReplay) {
@@ -159,8 +185,8 @@ TEST(OptionsTest, HelpNamesEveryOption) {
   const std::string help = HelpText();
   for (const char* option :
        {"--replay SCRIPT", "--record FILE", "--square-pixels", "--fullscreen",
-        "--scale N", "--help", "--version", "--timelapse FILE.gif",
-        "--speed N", "--aspect"}) {
+        "--scale N", "--help", "--version", "--timelapse FILE.gif", "--speed N",
+        "--aspect"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(UsageLine().find(option), std::string::npos) << option;
   }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -84,6 +85,8 @@ struct SessionOptions {
   std::vector<std::string> directories = {};
   // The file system the program uses; the real one when null.
   storage::FileStore* files = nullptr;
+  // A picture named on the command line.
+  std::optional<StartPicture> picture = std::nullopt;
 };
 
 class Session {
@@ -115,7 +118,7 @@ class Session {
                    : std::make_unique<Program>(*host_, std::vector<fs::path>{});
     host_->Attach(*program_);
     try {
-      StartUp(*program_);
+      StartUp(*program_, options.picture);
     } catch (const platform::ExitProgram& exit) {
       status_ = exit.status;
       quit_ = true;

@@ -180,5 +180,58 @@ TEST(LoadCommand, FileOfAnotherWriterLoads) {
   EXPECT_EQ(session.Pixel(71, 5), 0);
 }
 
+// A picture named on the command line: after the welcome key, the screen
+// and the state that the load command leaves with its name typed, the
+// picture read from the path given, whatever its name.
+app::testing::SessionOptions Named(std::string path, std::string name,
+                                   std::function<void()> prepare) {
+  app::testing::SessionOptions options = Prepared(std::move(prepare));
+  options.picture = app::StartPicture{std::move(path), std::move(name)};
+  return options;
+}
+
+TEST(NamedPicture, ShowsWhatTheLoadCommandShows) {
+  auto prepare = [] {
+    fs::create_directory("album");
+    WriteBlockFile("album/My Cat.bsv", 50, 40, Art);
+    WriteBlockFile("PIC.BSV", 50, 40, Art);
+  };
+  Session loaded(Script().Load("pic").Then("mouse 400 60").End(),
+                 Prepared(prepare));
+  Session named(Script().Then("mouse 400 60").End(),
+                Named("album/My Cat.bsv", "My Cat", prepare));
+  for (int y = 0; y < 184; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      ASSERT_EQ(named.Pixel(x, y), loaded.Pixel(x, y)) << x << " " << y;
+    }
+  }
+  EXPECT_EQ(named.Pixel(51, 1), Art(0, 0));
+  EXPECT_EQ(named.program().file_name, "My Cat");
+  EXPECT_TRUE(named.program().cursor_shown());
+  EXPECT_FALSE(fs::exists(named.dir() / "OOPS.BSV"));
+}
+
+TEST(NamedPicture, TheLoadsOwnErrorsThenANormalCanvas) {
+  auto short_file = [] {
+    std::ofstream("text.bsv", std::ios::binary) << "not a picture";
+  };
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* message;
+  };
+  for (const Case& c : {Case{"text.bsv", "text", "File Error Number  54"},
+                        Case{"gone.bsv", "gone", "File GONE not found."},
+                        Case{".", ".", "File Error Number  75"}}) {
+    Session reported(Script().End(), Named(c.path, c.name, short_file));
+    EXPECT_TRUE(StatusShows(reported, c.message)) << c.path;
+    Session goes_on(Script().Dismiss().Dot(150, 60).End(),
+                    Named(c.path, c.name, short_file));
+    EXPECT_FALSE(goes_on.quit()) << c.path;
+    EXPECT_EQ(goes_on.Pixel(150, 60), kPenColor) << c.path;
+    EXPECT_EQ(goes_on.Pixel(50, 60), 15) << c.path;  // the frame is drawn
+  }
+}
+
 }  // namespace
 }  // namespace kelmor::commands::testing

@@ -75,16 +75,30 @@ TEST_F(BsvCommandsTest, ToPngWritesBesideTheInputAndNeverOverIt) {
   EXPECT_EQ(DirectoryNames(), before);
 }
 
-TEST_F(BsvCommandsTest, FromPngNamesItsOutputInUpperCase) {
+// The default name is upper case, as the program finds its pictures; -o is
+// written exactly as given, never onto another file's upper-case name nor
+// into a directory.
+TEST_F(BsvCommandsTest, FromPngUpperCasesOnlyTheDefaultName) {
   const Bytes png = testing::RgbRow({{0, 0, 170}, {255, 255, 255}});
   std::filesystem::create_directory("sub");
   WriteFileBytes("sub/cat.png", png);
+  WriteFileBytes("sub/NOTES.TXT", Bytes{'n', 'o', 't', 'e', 's', '\n'});
+  std::filesystem::create_directory("sub/outdir");
   EXPECT_EQ(Run({"from-png", "sub/cat.png"}), 0) << err_.str();
   EXPECT_EQ(ReadFileBytes("sub/CAT.BSV"),
             BuildPictureFile(IndexedImage{2, 1, {1, 15}}));
   EXPECT_EQ(Run({"from-png", "sub/cat.png", "-o", "sub/dog.bsv"}), 0);
+  EXPECT_EQ(Run({"from-png", "sub/cat.png", "-o", "sub/notes.txt"}), 0);
+  EXPECT_EQ(out_.str(), "sub/notes.txt: 2 \u00d7 1 picture written\n");
+  EXPECT_EQ(Run({"from-png", "sub/cat.png", "-o", "sub/outdir"}), 1);
+  EXPECT_EQ(err_.str(),
+            "kelmor-bsv: sub/outdir: cannot write: Is a directory\n");
   EXPECT_EQ(DirectoryNames("sub"),
-            (std::vector<std::string>{"CAT.BSV", "DOG.BSV", "cat.png"}));
+            (std::vector<std::string>{"CAT.BSV", "NOTES.TXT", "cat.png",
+                                      "dog.bsv", "notes.txt", "outdir"}));
+  EXPECT_EQ(ReadFileBytes("sub/NOTES.TXT"),
+            (Bytes{'n', 'o', 't', 'e', 's', '\n'}));
+  EXPECT_TRUE(DirectoryNames("sub/outdir").empty());
 }
 
 TEST_F(BsvCommandsTest, RefusedConversionsLeaveNothingBehind) {
@@ -106,7 +120,7 @@ TEST_F(BsvCommandsTest, RefusedConversionsLeaveNothingBehind) {
       {{"from-png", "text.png"}, "text.png: not a PNG"},
       {{"from-png", "none.png"}, "none.png: missing"},
       {{"from-png", "good.png", "-o", "gone/X.BSV"},
-       "gone/X.BSV: its directory does not exist (failure 76)"},
+       "gone/X.BSV: cannot write: No such file or directory"},
   };
   for (const auto& [arguments, message] : cases) {
     EXPECT_EQ(Run(arguments), 1) << message;
@@ -117,11 +131,12 @@ TEST_F(BsvCommandsTest, RefusedConversionsLeaveNothingBehind) {
   files_.Fail(Call::kCreateUnnamed, files_.count(Call::kCreateUnnamed) + 1,
               EACCES);
   EXPECT_EQ(Run({"from-png", "good.png", "-o", "out/X.BSV"}), 1);
-  EXPECT_NE(err_.str().find("out/X.BSV: cannot be written"), std::string::npos);
+  EXPECT_EQ(err_.str(),
+            "kelmor-bsv: out/X.BSV: cannot write: Permission denied\n");
   files_.Fail(Call::kWrite, files_.count(Call::kWrite) + 1, ENOSPC);
   EXPECT_EQ(Run({"from-png", "good.png", "-o", "out/X.BSV"}), 1);
   EXPECT_EQ(err_.str(),
-            "kelmor-bsv: out/X.BSV: the disk is full (failure 61)\n");
+            "kelmor-bsv: out/X.BSV: cannot write: No space left on device\n");
   EXPECT_EQ(DirectoryNames(), before);
   EXPECT_TRUE(DirectoryNames("out").empty());
 }

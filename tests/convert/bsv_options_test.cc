@@ -33,6 +33,11 @@ TEST(BsvOptionsTest, SubcommandsAndTheirOptions) {
 
   EXPECT_EQ(Parse({"to-png", "--scale", "16", "A"}).scale, 16);
   EXPECT_EQ(Parse({"from-png", "x.png", "--help"}).action, Action::kHelp);
+  EXPECT_EQ(Parse({"-h"}).action, Action::kHelp);
+  EXPECT_EQ(Parse({"--version"}).action, Action::kVersion);
+  EXPECT_EQ(Parse({"info", "-V"}).action, Action::kVersion);
+  EXPECT_EQ(Parse({"to-png", "A", "--size", "256", "--aspect"}).size, 256);
+  EXPECT_FALSE(Parse({"to-png", "A"}).size);
 }
 
 TEST(BsvOptionsTest, RefusalsNameWhatIsWrong) {
@@ -55,6 +60,12 @@ TEST(BsvOptionsTest, RefusalsNameWhatIsWrong) {
       {{"from-png", "a", "--dither", "--dither"}, "--dither given twice"},
       {{"from-png", "a", "--dither=yes"}, "--dither takes no value"},
       {{"info", "--bogus", "a"}, "unknown option '--bogus'"},
+      {{"to-png", "a", "--size", "0"},
+       "--size '0' is not a whole number 1..4096"},
+      {{"to-png", "a", "--size"}, "--size needs a number N"},
+      {{"to-png", "a", "--size", "64", "--scale", "2"},
+       "--size does not go with --scale"},
+      {{"from-png", "a", "--size", "64"}, "--size does not go with from-png"},
   };
   for (const auto& [arguments, error] : cases) {
     const BsvOptions options = Parse(arguments);
@@ -65,8 +76,9 @@ TEST(BsvOptionsTest, RefusalsNameWhatIsWrong) {
 
 TEST(BsvOptionsTest, HelpNamesEveryOptionOfTheUsageLine) {
   const std::string help = BsvHelpText();
-  for (const char* option : {"info", "to-png", "from-png", "--output",
-                             "--scale", "--aspect", "--dither", "--help"}) {
+  for (const char* option :
+       {"info", "to-png", "from-png", "--output", "--scale", "--size",
+        "--aspect", "--dither", "--help", "--version", "-h", "-V"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(BsvUsageLine().rfind("usage: kelmor-bsv ", 0), 0u);

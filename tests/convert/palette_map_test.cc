@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/color_space.h"
 #include "convert/enlarge.h"
 #include "convert/picture_build.h"
 #include "convert/picture_verdict.h"
@@ -111,6 +112,43 @@ TEST(MapToDisplayTest, DitheringChangesAGradientThePlainMappingDoesNot) {
             FromPngBytes(testing::RgbRow({{30, 20, 255}})).pixels[0]);
 }
 
+// A flat colour between palette entries goes to the one the eye finds
+// nearest: plain RGB distance would pick teal (0, 170, 170) or violet-blue
+// (85, 85, 255); with dithering the flat area stays close on average.
+TEST(MapToDisplayTest, AFlatBlueStaysBlue) {
+  const Rgb blue{48, 112, 192};
+  const IndexedImage plain = FromPngBytes(testing::RgbRow({blue}));
+  const Rgb mapped = DefaultPalette()[plain.pixels[0]];
+  EXPECT_EQ(mapped, (Rgb{0, 125, 255}));
+  EXPECT_LE(DeltaE2000(mapped, blue), 10.0);
+
+  const IndexedImage dithered =
+      FromPngBytes(testing::RgbRow(std::vector<Rgb>(64, blue)), true);
+  double total = 0;
+  for (std::uint8_t index : dithered.pixels) {
+    total += DeltaE2000(DefaultPalette()[index], blue);
+  }
+  EXPECT_LE(total / 64, 20.0);
+}
+
+TEST(MapToDisplayTest, DitheringLeavesDisplayColoursAndTransparencyAlone) {
+  testing::TestPng png_in;
+  png_in.width = 40;
+  png_in.color_type = PNG_COLOR_TYPE_RGB_ALPHA;
+  const Rgb red = DefaultPalette()[4];
+  for (int x = 0; x < 40; ++x) {
+    const bool clear = x % 5 == 0;
+    png_in.rows.insert(
+        png_in.rows.end(),
+        {red.r, red.g, red.b, static_cast<std::uint8_t>(clear ? 0 : 255)});
+  }
+  const IndexedImage mapped =
+      FromPngBytes(testing::EncodeTestPng(png_in), true);
+  for (int x = 0; x < 40; ++x) {
+    EXPECT_EQ(mapped.pixels[x], x % 5 == 0 ? 0 : 4) << x;
+  }
+}
+
 // A picture of every colour, as the program saves it.
 IndexedImage Sample(int width, int height) {
   IndexedImage picture{width, height, Bytes(std::size_t(width) * height)};
@@ -133,22 +171,55 @@ TEST(RoundTripTest, PictureFileToPngAndBackKeepsEveryPixel) {
   }
 }
 
-TEST(RoundTripTest, CrispScalingRepeatsEachPixel) {
+TEST(ResizeTest, WholePixelsAtEveryScaleAndShape) {
   const IndexedImage picture{2, 1, {3, 4}};
-  EXPECT_EQ(ScaleCrisp(picture, 2),
+  EXPECT_EQ(ResizeNearest(picture, ScaledSize({2, 1}, 2, false)),
             (IndexedImage{4, 2, {3, 3, 4, 4, 3, 3, 4, 4}}));
+  // 4:3 at five times: every pixel a block of 5 x 6 in its own colour.
+  const IndexedImage five = ResizeNearest(picture, ScaledSize({2, 1}, 5, true));
+  ASSERT_EQ(five.width, 10);
+  ASSERT_EQ(five.height, 6);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      ASSERT_EQ(five.pixels[y * 10 + x], x < 5 ? 3 : 4) << x << "," << y;
+    }
+  }
 }
 
-TEST(RoundTripTest, FourByThreeIsTallerByAFifthInDisplayColors) {
-  const RgbImage shown = ShowFourByThree(IndexedImage{2, 5, Bytes(10, 9)}, 3);
-  EXPECT_EQ(shown.width, 6);
-  EXPECT_EQ(shown.height, 18);
-  const Rgb blue = DefaultPalette()[9];
-  for (std::size_t i = 0; i < shown.rgb.size(); i += 3) {
-    ASSERT_EQ((Rgb{shown.rgb[i], shown.rgb[i + 1], shown.rgb[i + 2]}), blue);
+TEST(ResizeTest, SizesScaledAndFitted) {
+  struct Case {
+    PixelSize picture;
+    bool aspect;
+    int scale_or_longest;
+    bool fit;
+    PixelSize size;
+  };
+  const Case cases[] = {
+      {{268, 134}, true, 1, false, {268, 161}},
+      {{268, 134}, true, 2, false, {536, 322}},
+      {{2, 5}, true, 3, false, {6, 18}},
+      {{268, 134}, false, 3, false, {804, 402}},
+      // Enlarged by whole multiples: 39 x 127 is 39 x 152.4 shown, 3 times.
+      {{39, 127}, true, 512, true, {117, 457}},
+      {{10, 10}, false, 256, true, {250, 250}},
+      {{10, 10}, true, 256, true, {210, 252}},
+      // Shrunk, the 4:3 shape kept.
+      {{269, 199}, true, 256, true, {256, 227}},
+      {{269, 199}, false, 128, true, {128, 95}},
+      {{268, 134}, true, 128, true, {128, 77}},
+      {{269, 1}, false, 16, true, {16, 1}},
+      {{1, 1}, true, 1, true, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    const PixelSize size =
+        c.fit ? FittedSize(c.picture, c.aspect, c.scale_or_longest)
+              : ScaledSize(c.picture, c.scale_or_longest, c.aspect);
+    EXPECT_EQ(size, c.size) << c.picture.width << "x" << c.picture.height << " "
+                            << c.scale_or_longest;
+    if (c.fit) {
+      EXPECT_LE(std::max(size.width, size.height), c.scale_or_longest);
+    }
   }
-  EXPECT_EQ(ShowFourByThree(IndexedImage{268, 134, Bytes(268 * 134)}, 1).height,
-            161);
 }
 
 TEST(BuildPictureFileTest, TheProgramsHeaderTheBlockThenZeros) {

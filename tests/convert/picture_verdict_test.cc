@@ -7,6 +7,7 @@
 
 #include "convert/refusal.h"
 #include "storage/picture_file.h"
+#include "tests/storage/storage_rig.h"
 
 namespace kelmor::convert {
 namespace {
@@ -56,9 +57,9 @@ TEST(JudgePictureTest, VerdictsOfTheLoadAndTheDraw) {
       {"negative height", PictureFile(58884, 58884, 10, -3), 5,
        "not a picture file"},
       {"no data at all", PictureFile(0, 0, 0, 0), 5,
-       "not a picture file (its 0 data bytes hold no image block)"},
-      {"no block", PictureFile(3, 3, 0, 0), 5,
-       "not a picture file (its 3 data bytes"},
+       "not a picture file (its block has no width or height)"},
+      {"three data bytes", PictureFile(3, 3, 0, 0), 5,
+       "does not fit at (51, 1) (546 \u00d7 17 pixels"},
       {"too wide for (51, 1)", PictureFile(58884, 58884, 270, 100), 5,
        "does not fit at (51, 1) (270 \u00d7 100 pixels, at most 269 \u00d7 "
        "199"},
@@ -74,6 +75,50 @@ TEST(JudgePictureTest, VerdictsOfTheLoadAndTheDraw) {
     EXPECT_EQ(verdict.failure, c.failure) << c.what;
     EXPECT_EQ(verdict.reason.rfind(c.reason_start, 0), 0u)
         << c.what << ": " << verdict.reason;
+  }
+}
+
+// Headers announcing fewer data bytes than the block's two size words: the
+// verdict is what the program's load and draw at (51, 1) make of the file,
+// from a fresh program's zeroed buffer.
+class VerdictAndLoadTest : public storage::ScratchDirTest {};
+
+TEST_F(VerdictAndLoadTest, AgreeOnDataOfNoneToThreeBytes) {
+  struct Case {
+    Bytes data;
+    int failure;
+    int drawn;  // pixels the draw changes
+  };
+  for (const Case& c : {
+           Case{{}, 5, 0},
+           {{0xFE}, 5, 0},                // 31 wide, no height
+           {{0xFE, 0x03}, 5, 0},          // 127 wide, no height
+           {{0xFE, 0x03, 0x01}, 0, 127},  // 127 x 1
+           {{0x08, 0x00, 0x05}, 0, 5},    // 1 x 5
+           {{0xFF, 0xFF, 0x01}, 5, 0},    // negative width
+       }) {
+    Bytes file =
+        PictureFile(static_cast<std::uint16_t>(c.data.size()), 0, 0, 0);
+    file.insert(file.end(), c.data.begin(), c.data.end());
+    const std::string what = std::to_string(c.data.size()) + " data bytes";
+    EXPECT_EQ(JudgePicture(file).failure, c.failure) << what;
+    {
+      storage::WriteFileBytes("PIC.BSV", file);
+      auto rig = std::make_unique<storage::PicturesRig>();
+      rig->buffer.fill(0);
+      rig->screen.graphics.fill(0x55);
+      const auto before = rig->screen.graphics;
+      const int failure = storage::FailureOf([&] {
+        rig->pictures.LoadPicture("PIC.BSV");
+        rig->pictures.DrawBlock(kLoadX, kLoadY);
+      });
+      EXPECT_EQ(failure, c.failure) << what << ", the program's load";
+      int drawn = 0;
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        drawn += rig->screen.graphics[i] != before[i];
+      }
+      EXPECT_EQ(drawn, c.drawn) << what;
+    }
   }
 }
 
@@ -101,6 +146,31 @@ TEST(DescribeVerdictTest, OneLineWithTheHeaderTheBlockAndTheVerdict) {
       "W.BSV: type FDh, segment 1000h, offset 0036h, length 58884; "
       "block 270 \u00d7 1; failure 5: does not fit at (51, 1) (270 "
       "\u00d7 1 pixels, at most 269 \u00d7 199 fit)");
+}
+
+// Files of other kinds are named as such before what the load makes of them.
+TEST(DescribeVerdictTest, AFileWithoutThePictureTagIsNotAKelmorPicture) {
+  const std::string text = "# notes\nhello world, a line of text\n";
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+  Bytes untagged = PictureFile(58884, 58884, 10, 10);
+  untagged[0] = 0x00;
+  const std::pair<Bytes, const char*> cases[] = {
+      {Bytes(text.begin(), text.end()),
+       "F: not a KELMOR picture (text: its first byte is 23h, a picture "
+       "file's is FDh); failure 54: too short for its header (it announces "
+       "29,541 data bytes, 29 follow)"},
+      {png,
+       "F: not a KELMOR picture (a PNG image: its first byte is 89h, a "
+       "picture file's is FDh); failure 54: too short for its header (it "
+       "announces 6,666 data bytes, 5 follow)"},
+      {untagged,
+       "F: not a KELMOR picture (its first byte is 00h, a picture file's is "
+       "FDh); the program would still draw it at (51, 1)"},
+  };
+  for (const auto& [file, line] : cases) {
+    EXPECT_EQ(DescribeVerdict("F", JudgePicture(file)), line);
+  }
+  EXPECT_FALSE(JudgePicture(PictureFile(4, 4, 2, 2)).foreign);
 }
 
 TEST(ExtractBlockTest, ThePixelsOfBlocksThatDoNotFitTheCanvasToo) {

@@ -69,8 +69,11 @@ inline std::vector<std::uint8_t> RgbRow(
     const std::vector<platform::Rgb>& colors) {
   TestPng png_in;
   png_in.width = static_cast<int>(colors.size());
+  png_in.rows.reserve(colors.size() * 3);
   for (const platform::Rgb& c : colors) {
-    png_in.rows.insert(png_in.rows.end(), {c.r, c.g, c.b});
+    png_in.rows.push_back(c.r);
+    png_in.rows.push_back(c.g);
+    png_in.rows.push_back(c.b);
   }
   return EncodeTestPng(png_in);
 }

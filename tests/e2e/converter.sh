@@ -60,14 +60,14 @@ cp "$build/TOOL.ICO" "$build/DEFAULT5.PAL" .
 for picture in OOPS.BSV PIC.BSV TOOL.ICO DEFAULT5.PAL; do
   "$bsv" to-png "$picture" -o "rt-$picture.png" >/dev/null
   "$bsv" from-png "rt-$picture.png" -o "rt-$picture.bsv" >/dev/null
-  back=$(echo "rt-$picture.bsv" | tr a-z A-Z)
+  back=rt-$picture.bsv
   cmp -s <(pixels "$picture") <(pixels "$back") || fail "round trip of $picture"
   [ "$(stat -c %s "$back")" -eq 58891 ] || fail "$back is not 58,891 bytes"
 done
 # An indexed PNG with the display palette -> from-png -> to-png: same indices
 # (the PNGs come out byte for byte the same).
 "$bsv" from-png rt-OOPS.BSV.png -o again.bsv >/dev/null
-"$bsv" to-png AGAIN.BSV -o again.png >/dev/null
+"$bsv" to-png again.bsv -o again.png >/dev/null
 cmp -s again.png rt-OOPS.BSV.png || fail "indices changed through from-png"
 # The toolbox in true colour maps back onto the same indices.
 convert rt-TOOL.ICO.png -define png:color-type=2 PNG24:tool-rgb.png
@@ -77,13 +77,33 @@ cmp -s <(pixels TOOL.ICO) <(pixels TOOLRGB.BSV) || fail "RGB toolbox mapping"
 convert -size 200x150 gradient:'#ff8000-#0040ff' gradient.png
 "$bsv" from-png gradient.png -o plain.bsv >/dev/null
 "$bsv" from-png gradient.png -o dither.bsv --dither >/dev/null
-"$bsv" info PLAIN.BSV DITHER.BSV >/dev/null || fail "gradients do not load"
-! cmp -s PLAIN.BSV DITHER.BSV || fail "--dither made no difference"
+"$bsv" info plain.bsv dither.bsv >/dev/null || fail "gradients do not load"
+! cmp -s plain.bsv dither.bsv || fail "--dither made no difference"
 # Scaled and 4:3 output sizes.
 "$bsv" to-png OOPS.BSV -o big.png --scale 3 >/dev/null
 "$bsv" to-png OOPS.BSV -o shown.png --scale 2 --aspect >/dev/null
 [ "$(identify -format '%w %h' big.png)" = "804 402" ] || fail "--scale 3 size"
 [ "$(identify -format '%w %h' shown.png)" = "536 322" ] || fail "--aspect size"
+# The 4:3 picture in whole pixels of the display's colours: an indexed PNG
+# holding no colour the picture lacks, at five times each pixel 5 x 6.
+colours() { convert "$1" -unique-colors txt:- | tail -n +2 | awk '{print $3}' | sort; }
+[ "$(identify -format '%[png:IHDR.color-type-orig]' shown.png)" = 3 ] ||
+  fail "--aspect is not an indexed PNG"
+cmp -s <(colours rt-OOPS.BSV.png) <(colours shown.png) || fail "--aspect blends colours"
+"$bsv" to-png TOOL.ICO -o five.png --scale 5 --aspect >/dev/null
+convert rt-TOOL.ICO.png -sample 500%x600% five-expected.png
+[ "$(compare -metric AE five.png five-expected.png null: 2>&1)" = 0 ] ||
+  fail "--scale 5 --aspect is not 5 x 6 blocks"
+# Thumbnails: the longer side at most N, the 4:3 shape kept.
+while read -r size expected; do
+  "$bsv" to-png OOPS.BSV -o thumb.png --aspect --size "$size" >/dev/null
+  [ "$(identify -format '%w %h' thumb.png)" = "$expected" ] ||
+    fail "--size $size: $(identify -format '%w %h' thumb.png)"
+done <<'SIZES'
+128 128 77
+256 256 154
+1024 804 482
+SIZES
 # The default output name: the input's with .png; upper case for from-png.
 "$bsv" to-png OOPS.BSV >/dev/null && [ -f OOPS.png ] || fail "default to-png name"
 cp gradient.png cat.png
@@ -111,6 +131,10 @@ EMPTY.BSV 54: too short for its header
 WIDE.BSV 5: does not fit at (51, 1)
 RANDOM.BSV
 CASES
+# Files of other kinds are said to be no KELMOR picture.
+convert_bsv info "$source/README.md" gradient.png
+[ "$status" -eq 1 ] && [ "$(grep -c ': not a KELMOR picture (' out.txt)" -eq 2 ] ||
+  fail "info on a text and a PNG: $(cat out.txt)"
 convert_bsv info OOPS.BSV MISSING.BSV
 [ "$status" -eq 1 ] && grep -qx 'kelmor-bsv: MISSING.BSV: missing' err.txt ||
   fail "info of a missing file: $(cat err.txt)"
@@ -147,8 +171,17 @@ set +e
 "${as_user[@]}" "$bsv" to-png ../OOPS.BSV -o locked/X.png 2> ../locked.err
 status=$?
 set -e
-[ "$status" -eq 1 ] && grep -q '^kelmor-bsv: locked/X.png: cannot be written' ../locked.err ||
+[ "$status" -eq 1 ] &&
+  [ "$(cat ../locked.err)" = 'kelmor-bsv: locked/X.png: cannot write: Permission denied' ] ||
   fail "locked directory: $status $(cat ../locked.err)"
+# A file-size limit: a failed write said in one line, not a silent kill.
+set +e
+(ulimit -f 8; exec env --default-signal=XFSZ "$bsv" to-png ../OOPS.BSV -o big.png --scale 16) 2> ../limit.err
+status=$?
+set -e
+[ "$status" -eq 1 ] &&
+  [ "$(cat ../limit.err)" = 'kelmor-bsv: big.png: cannot write: File too large' ] ||
+  fail "file-size limit: $status $(cat ../limit.err)"
 [ "$(ls -A . locked)" = "$listing" ] ||
   fail "a refusal left files behind: $(diff <(echo "$listing") <(ls -A . locked))"
 echo "refusals: ok"

@@ -37,7 +37,8 @@ commands storage/pictures.h          app/toolbox.h
 app      app/toolbox.h               hosts/replay/script_host.h
 app      tools/fill_tool.h           hosts/desktop/window.h
 convert  convert/picture_verdict.h   core/program.h
-shared   hosts/shared/script.h       storage/pictures.h
+shared   hosts/shared/script.h       core/program.h
+shared   storage/file_replace.h      convert/picture_verdict.h
 shared   hosts/shared/recorder.h     hosts/replay/script_host.h
 replay   hosts/replay/script_host.h  core/program.h
 replay   hosts/shared/handover.h     hosts/desktop/window.h

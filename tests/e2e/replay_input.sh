@@ -27,12 +27,13 @@ refused /dev/null "kelmor: /dev/null: $not_file"
 
 word=$(head -c 100000 /dev/zero | tr '\0' 'x')
 printf '0 key %s\n' "$word" >long.txt
-refused long.txt "kelmor: long.txt:1: unknown key 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'..."
+refused long.txt "kelmor: long.txt:1: unknown key '$(head -c 80 /dev/zero | tr '\0' 'x')…'"
 # A name the system refuses as too long stops the run where it is written.
 printf '0 key Enter\n10 snap %s.png\n' "$word" >snap.txt
 status=0
 "$kelmor" --replay snap.txt 2>err.txt || status=$?
 [ "$status" -eq 1 ] || fail "snap: exit status $status"
-[ "$(wc -l <err.txt)" -eq 1 ] && [ "$(wc -c <err.txt)" -lt 200 ] ||
+# One line, the name cut at 1,024 characters.
+[ "$(wc -l <err.txt)" -eq 1 ] && [ "$(wc -c <err.txt)" -lt 1200 ] ||
   fail "snap: $(head -c 300 err.txt)"
 echo "replay input: ok"

@@ -55,6 +55,13 @@ class OutputFileTest : public testing::Test {
     return error.message;
   }
 
+  void Write(const std::string& name, std::string_view text) {
+    WriteOutput(files_, name,
+                {reinterpret_cast<const std::uint8_t*>(text.data()),
+                 text.size()});
+  }
+
+  storage::QuietFileStore files_;
   fs::path dir_;
   fs::path old_dir_;
 };
@@ -94,11 +101,20 @@ TEST_F(OutputFileTest, RefusedBeforeTheRunWithTheirLine) {
   EXPECT_FALSE(fs::exists("missing"));
 }
 
-TEST_F(OutputFileTest, CheckedAgainWhenOpened) {
+TEST_F(OutputFileTest, ControlCharactersInNamesAreRefused) {
+  for (const char* name : {"a\x1b[2Jb.txt", "a\tb.txt", "evil\u202Egnp.txt",
+                           "iso\u2066x.txt", "bad\xff.txt"}) {
+    EXPECT_NE(OutputProblem(name), std::nullopt) << name;
+  }
+  EXPECT_EQ(OutputProblem("caf\u00e9.txt"), std::nullopt);
+  EXPECT_EQ(OutputProblem("a b.txt"), std::nullopt);
+}
+
+TEST_F(OutputFileTest, CheckedAgainWhenWritten) {
   for (const char* name :
        {"/tmp/kelmor-never", "../never", "link.txt", "dangling.txt",
         "linked_dir/never", "fifo", "dir.png"}) {
-    EXPECT_THROW(OutputFile{name}, std::runtime_error) << name;
+    EXPECT_THROW(Write(name, "x"), std::runtime_error) << name;
   }
   EXPECT_EQ(Contents("outside/precious"), "keep");
   EXPECT_FALSE(fs::exists("missing"));
@@ -108,7 +124,7 @@ TEST_F(OutputFileTest, CheckedAgainWhenOpened) {
 TEST_F(OutputFileTest, APipeWithAReaderIsRefusedWithoutBlocking) {
   const int reader = open("fifo", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  EXPECT_THROW(OutputFile{"fifo"}, std::runtime_error);
+  EXPECT_THROW(Write("fifo", "x"), std::runtime_error);
   char byte;
   EXPECT_LE(read(reader, &byte, 1), 0) << "nothing was written to the pipe";
   close(reader);
@@ -116,8 +132,30 @@ TEST_F(OutputFileTest, APipeWithAReaderIsRefusedWithoutBlocking) {
 
 TEST_F(OutputFileTest, ReplacesARegularFileWhole) {
   std::ofstream("sub/out.txt") << "a much longer earlier text";
-  OutputFile("sub/out.txt").WriteAndClose("new");
+  Write("sub/out.txt", "new");
   EXPECT_EQ(Contents("sub/out.txt"), "new");
+}
+
+// A name hard-linked to a file elsewhere is replaced: the other name keeps
+// its bytes.
+TEST_F(OutputFileTest, AHardLinkedTargetIsReplacedNotWrittenThrough) {
+  fs::create_hard_link("outside/precious", "hard.txt");
+  Write("hard.txt", "new");
+  EXPECT_EQ(Contents("hard.txt"), "new");
+  EXPECT_EQ(Contents("outside/precious"), "keep");
+  EXPECT_EQ(fs::hard_link_count("outside/precious"), 1u);
+}
+
+TEST_F(OutputFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
+  std::ofstream("keep.txt") << "the old text";
+  fs::permissions("keep.txt", fs::perms(0444));
+  try {
+    Write("keep.txt", "new");
+    if (geteuid() != 0) ADD_FAILURE() << "a read-only file was replaced";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "keep.txt: cannot write: Permission denied");
+    EXPECT_EQ(Contents("keep.txt"), "the old text");
+  }
 }
 
 }  // namespace

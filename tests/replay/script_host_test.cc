@@ -331,8 +331,9 @@ TEST_F(ScriptHostTest, AnUnwritableOutputNamesTheLineAndFile) {
       ADD_FAILURE() << verb << " did not fail";
     } catch (const ScriptOutputError& error) {
       const std::string message = error.what();
-      EXPECT_EQ(message.rfind("line 2: cannot create ", 0), 0u) << message;
-      EXPECT_NE(message.find("missing/dir/out"), std::string::npos) << message;
+      EXPECT_EQ(message,
+                "line 2: missing/dir/out: cannot write: No such file or "
+                "directory");
     }
   }
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -27,8 +27,8 @@ TEST(Handover, ChangesReachTheProgramOnlyAtARequest) {
 }
 
 TEST(Handover, TheClockCountsRequestsAndWaitsAsTheReplayDoes) {
-  std::ostringstream out;
-  shared::Recorder recorder(out);
+  std::string out;
+  shared::Recorder recorder([&](std::string_view text) { out += text; });
   shared::Handover handover({320, 100, 0}, &recorder);
   handover.HandOver({320, 100, 0});
   handover.Answered();
@@ -43,7 +43,7 @@ TEST(Handover, TheClockCountsRequestsAndWaitsAsTheReplayDoes) {
   handover.Snap("kelmor-001.png");
   handover.Answered();
   handover.End();
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out,
             "0 mouse 320 100\n"
             "250.01 mouse 322 100\n"
             "250.03 key Space\n"
@@ -54,6 +54,26 @@ TEST(Handover, TheClockCountsRequestsAndWaitsAsTheReplayDoes) {
 // A session of random requests, waits and window input: what the program is
 // answered at each request, on the window and in the replay of the
 // recording.
+// Keys typed while nothing reads them wait only up to the type-ahead; the
+// program then reads the keys in order, the rest were never seen.
+TEST(Handover, UnreadKeysWaitUpToTheTypeAhead) {
+  shared::Handover handover({0, 0, 0}, nullptr);
+  for (int i = 0; i < 110000; ++i) handover.QueueKey(std::to_string(i % 10));
+  handover.HandOver({0, 0, 0});
+  for (int i = 0; i < 5; ++i) handover.QueueKey("x");
+  handover.HandOver({0, 0, 0});
+  std::string read;
+  for (std::string key; !(key = handover.TakeKey()).empty();) read += key;
+  std::string expected;
+  for (std::size_t i = 0; i < shared::Handover::kTypeAhead; ++i) {
+    expected += std::to_string(i % 10);
+  }
+  EXPECT_EQ(read, expected);
+  handover.QueueKey("y");
+  handover.HandOver({0, 0, 0});
+  EXPECT_EQ(handover.TakeKey(), "y") << "room again once read";
+}
+
 TEST(Handover, ARecordingReplaysRequestForRequest) {
   std::mt19937 random(13);
   const std::vector<std::string> key_codes = {
@@ -65,9 +85,9 @@ TEST(Handover, ARecordingReplaysRequestForRequest) {
   };
   std::vector<Step> steps;
   std::vector<std::string> answers;
-  std::ostringstream out;
+  std::string out;
   {
-    shared::Recorder recorder(out);
+    shared::Recorder recorder([&](std::string_view text) { out += text; });
     platform::PointerState tracked{320, 100, 0};
     shared::Handover handover(tracked, &recorder);
     for (int i = 0; i < 5000; ++i) {
@@ -98,7 +118,7 @@ TEST(Handover, ARecordingReplaysRequestForRequest) {
     handover.End();
   }
 
-  auto parsed = shared::ParseScript(out.str());
+  auto parsed = shared::ParseScript(out);
   ASSERT_TRUE(std::holds_alternative<std::vector<shared::Event>>(parsed))
       << std::get<shared::ParseError>(parsed).message;
   replay::ScriptHost host(std::get<std::vector<shared::Event>>(parsed));

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
 namespace kelmor::shared {
 namespace {
@@ -11,15 +11,15 @@ namespace {
 using namespace std::string_literals;
 
 TEST(Recorder, PointerChangesAsMouseThenButtonLines) {
-  std::ostringstream out;
-  shared::Recorder recorder(out);
+  std::string out;
+  shared::Recorder recorder([&](std::string_view text) { out += text; });
   recorder.Pointer(0, {-1, -1, 0}, {320, 100, 0});
   recorder.Pointer(1235, {320, 100, 0}, {322, 101, 1});
   recorder.Pointer(2000, {322, 101, 1}, {322, 101, 3});
   recorder.Pointer(2050, {322, 101, 3}, {322, 101, 7});
   recorder.Pointer(125050, {322, 101, 7}, {0, 199, 0});
   recorder.Pointer(130000, {0, 199, 0}, {0, 199, 0});
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out,
             "0 mouse 320 100\n"
             "12.35 mouse 322 101\n"
             "12.35 press left\n"
@@ -32,14 +32,14 @@ TEST(Recorder, PointerChangesAsMouseThenButtonLines) {
 }
 
 TEST(Recorder, KeysByTheirScriptNames) {
-  std::ostringstream out;
-  shared::Recorder recorder(out);
+  std::string out;
+  shared::Recorder recorder([&](std::string_view text) { out += text; });
   for (const std::string& code :
        {"a"s, " "s, "\r"s, "\x1b"s, "\b"s, "\t"s, "\0;"s, "\0\x86"s, "\0H"s,
         "\x82"s, "\xdb"s, "#"s, "\x01"s}) {
     recorder.Key(725, code);
   }
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out,
             "7.25 key a\n"
             "7.25 key Space\n"
             "7.25 key Enter\n"
@@ -55,15 +55,15 @@ TEST(Recorder, KeysByTheirScriptNames) {
 }
 
 TEST(Recorder, TimesNeverGoBackAndNothingFollowsTheEnd) {
-  std::ostringstream out;
-  shared::Recorder recorder(out);
+  std::string out;
+  shared::Recorder recorder([&](std::string_view text) { out += text; });
   recorder.Key(10000, "a");
   recorder.Key(9900, "b");
   recorder.Snap(100000, "kelmor-001.png");
   recorder.End(200010);
   recorder.Key(300000, "c");
   recorder.End(300000);
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out,
             "100 key a\n"
             "100 key b\n"
             "1000 snap kelmor-001.png\n"

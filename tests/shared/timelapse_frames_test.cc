@@ -66,7 +66,8 @@ TEST(FrameSelector, DelaysFromTheSessionClockAndTheSpeed) {
     selector.Offer(c.third, Graphics(2));
     selector.Finish();
     std::vector<int> delays;
-    for (const TimelapseFrame& frame : out.frames) delays.push_back(frame.delay);
+    for (const TimelapseFrame& frame : out.frames)
+      delays.push_back(frame.delay);
     EXPECT_EQ(delays, c.delays) << "speed " << c.speed << " at " << c.second;
   }
 }
@@ -144,8 +145,8 @@ TEST(FrameSelector, ChangedRectangleEnlarged) {
 // is half a graphics pixel; at an odd one a column shows the nearest.
 TEST(FrameSelector, TextScreenColumns) {
   ShownScreen text{platform::kTextScreenWidth,
-                   std::vector<std::uint8_t>(
-                       platform::kTextScreenWidth * platform::kScreenHeight)};
+                   std::vector<std::uint8_t>(platform::kTextScreenWidth *
+                                             platform::kScreenHeight)};
   for (int x = 0; x < text.width; ++x) text.pixels[x] = x % 7;
   struct Case {
     int scale;
@@ -171,8 +172,8 @@ TEST(FrameSelector, TextScreenColumns) {
 // a frame's rectangle.
 TEST(FrameSelector, ScreenChangeComparesWhatIsShown) {
   ShownScreen text{platform::kTextScreenWidth,
-                   std::vector<std::uint8_t>(
-                       platform::kTextScreenWidth * platform::kScreenHeight)};
+                   std::vector<std::uint8_t>(platform::kTextScreenWidth *
+                                             platform::kScreenHeight)};
   text.pixels[3 * text.width + 100] = 15;
   Recorded out;
   FrameSelector selector({1, 2, 2}, out.Sink());

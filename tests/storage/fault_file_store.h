@@ -28,6 +28,11 @@ enum class Call {
   kLinkStat,
   kStatOpen,
   kReadLink,
+  kReadAt,
+  kRenameNoReplace,
+  kHoldLock,
+  kListDirectory,
+  kRemoveStale,
 };
 
 class FaultFileStore : public FileStore {
@@ -98,6 +103,28 @@ class FaultFileStore : public FileStore {
   int Remove(const std::string& path) override {
     if (int e = Begin(Call::kRemove)) return e;
     return real_.Remove(path);
+  }
+  Result<std::size_t> ReadAt(int fd, void* data, std::size_t size,
+                             off_t offset) override {
+    if (int e = Begin(Call::kReadAt)) return {0, e};
+    return real_.ReadAt(fd, data, size, offset);
+  }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    if (int e = Begin(Call::kRenameNoReplace)) return e;
+    return real_.RenameNoReplace(from, to);
+  }
+  Result<int> HoldLock(int fd) override {
+    if (int e = Begin(Call::kHoldLock)) return {-1, e};
+    return real_.HoldLock(fd);
+  }
+  Result<std::vector<std::string>> ListDirectory(
+      const std::string& path) override {
+    if (int e = Begin(Call::kListDirectory)) return {{}, e};
+    return real_.ListDirectory(path);
+  }
+  int RemoveStale(const std::string& path) override {
+    if (int e = Begin(Call::kRemoveStale)) return e;
+    return real_.RemoveStale(path);
   }
   Result<FileInfo> Stat(const std::string& path) override {
     if (int e = Begin(Call::kStat)) return {{}, e};

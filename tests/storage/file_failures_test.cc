@@ -66,7 +66,7 @@ TEST_F(FileFailuresTest, SaveFaults) {
            {Call::kCreateUnnamed, 1, ENOTDIR, 76},
            {Call::kLinkUnnamed, 1, ENOSPC, 61},
            {Call::kLinkUnnamed, 1, EMLINK, 75},
-           {Call::kLinkUnnamed, 1, EPERM, 75},
+           {Call::kLinkUnnamed, 1, EROFS, 75},
            {Call::kWrite, 1, ENOSPC, 61},
            {Call::kWrite, 2, ENOSPC, 61},
            {Call::kWrite, 2, EDQUOT, 61},

@@ -1,9 +1,9 @@
 // Saves under every fault in turn: each file-system call of a save fails with
 // each error number the failure table names, and each write comes back short,
 // for the plain and the durable save, through an unnamed and a named
-// temporary file. The target keeps its old bytes and mode or has the new
-// ones whole, no temporary file or descriptor is left, and the failure number
-// is the table's.
+// temporary file and an unnamed one copied to a named one. The target keeps its
+// old bytes and mode or has the new ones whole, no temporary file or descriptor
+// is left, and the failure number is the table's.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "storage/file_failures.h"
+#include "storage/file_replace.h"
 #include "storage/picture_file.h"
 #include "tests/storage/storage_rig.h"
 
@@ -30,17 +31,21 @@ constexpr fs::perms kOldMode = fs::perms(0640);
 struct SaveKind {
   const char* name;
   Durability durability;
-  bool named;  // the file system makes no unnamed files
+  bool named;   // the file system makes no unnamed files
+  bool copied;  // the unnamed file cannot be linked (no /proc), so copied
 };
 constexpr SaveKind kKinds[] = {
-    {"plain", Durability::kWorkingFile, false},
-    {"durable", Durability::kUserPicture, false},
-    {"plain, named", Durability::kWorkingFile, true},
-    {"durable, named", Durability::kUserPicture, true},
+    {"plain", Durability::kWorkingFile, false, false},
+    {"durable", Durability::kUserPicture, false, false},
+    {"plain, named", Durability::kWorkingFile, true, false},
+    {"durable, named", Durability::kUserPicture, true, false},
+    {"plain, copied", Durability::kWorkingFile, false, true},
+    {"durable, copied", Durability::kUserPicture, false, true},
 };
 
 FileStep StepOf(Call call) {
-  return call == Call::kWrite || call == Call::kSync || call == Call::kClose
+  return call == Call::kWrite || call == Call::kSync || call == Call::kClose ||
+                 call == Call::kReadAt  // copying the unnamed file
              ? FileStep::kWrite
              : FileStep::kAccess;
 }
@@ -59,6 +64,7 @@ class SaveSweepTest : public ScratchDirTest {
     auto rig = std::make_unique<PicturesRig>();
     rig->buffer.fill(0x77);
     if (kind.named) rig->files.Fail(Call::kCreateUnnamed, 1, EOPNOTSUPP);
+    if (kind.copied) rig->files.Fail(Call::kLinkUnnamed, 1, ENOENT);
     return rig;
   }
   // Saves; checks what is left whatever happened; returns the failure.
@@ -133,6 +139,62 @@ TEST_F(SaveSweepTest, EveryWriteComesBackShort) {
       EXPECT_EQ(SaveAndCheck(*stalled, kind, what), platform::kDiskFull)
           << what << ", no progress";
       EXPECT_EQ(ReadFileBytes("OLD.BSV"), old_) << what;
+    }
+  }
+}
+
+// The hosts' and the converter's writes: the writer by each rule, the bytes
+// in several pieces as a recording writes them. A failure is one line
+// naming the file asked for, and leaves the old file (or none) whole.
+TEST_F(SaveSweepTest, EveryCallOfEachWriterFailsWithEveryError) {
+  struct Rule {
+    const char* name;
+    WriteRules rules;
+    bool old_file;  // a file is at the name before
+  };
+  const Rule kRules[] = {
+      {"replace, following links", {LinkRule::kFollowAsKernel, true}, true},
+      {"replace, refusing links", {LinkRule::kRefuse, true}, true},
+      {"a free name only", {LinkRule::kRefuse, false}, false},
+  };
+  const Bytes piece(40000, 0x5C);
+  for (const Rule& rule : kRules) {
+    auto run = [&](FaultFileStore& files) {
+      fs::remove("OUT");
+      if (rule.old_file) WriteFileBytes("OUT", old_);
+      return FailureOf([&] {
+        FileWriter writer(files, "OUT", rule.rules);
+        for (int i = 0; i < 3; ++i) writer.Write(piece);
+        writer.Commit();
+      });
+    };
+    FaultFileStore probe;
+    ASSERT_EQ(run(probe), 0) << rule.name;
+    const std::size_t calls = probe.log().size();
+    for (std::size_t k = 1; k <= calls; ++k) {
+      for (int error : kErrors) {
+        const std::string what = std::string(rule.name) + ", call " +
+                                 std::to_string(k) + ", errno " +
+                                 std::to_string(error);
+        FaultFileStore files;
+        files.FailNth(static_cast<int>(k), error);
+        const int descriptors = OpenDescriptors();
+        const int failure = run(files);
+        EXPECT_EQ(OpenDescriptors(), descriptors) << what;
+        EXPECT_EQ(DirectoryNames(), failure != 0 && !rule.old_file
+                                        ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"OUT"})
+            << what;
+        const Bytes bytes = ReadFileBytes("OUT");
+        if (failure != 0) {
+          EXPECT_EQ(bytes, rule.old_file ? old_ : Bytes{}) << what;
+          ASSERT_EQ(files.reports().size(), 1u) << what;
+          EXPECT_EQ(files.reports()[0].rfind("OUT: cannot write: ", 0), 0u)
+              << what << ": " << files.reports()[0];
+        } else {
+          EXPECT_EQ(bytes.size(), 3 * piece.size()) << what;
+        }
+      }
     }
   }
 }

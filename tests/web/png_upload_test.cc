@@ -90,7 +90,7 @@ TEST(PngUpload, RefusesWhatLibpngRefuses) {
   const Bytes good = IndexedFile();
   Bytes cut(good.begin(), good.end() - 5);
   Bytes bad_idat = good;
-  bad_idat[bad_idat.size() - 14] ^= 1;  // IDAT's last data byte
+  bad_idat.at(bad_idat.size() - 14) ^= 1;  // IDAT's last data byte
   Bytes bad_gamma = good;
   bad_gamma[8 + 25 + 8] ^= 1;  // gAMA's first data byte: only left out
   struct Case {
