@@ -78,6 +78,7 @@ class DesktopHost final : public platform::Host {
     if (pointer_.holding()) pointer_.Update(ProgramMs());
   }
   void Pump();
+  void Drain();
   void Handle(const SDL_Event& event);
   void HandleWindow(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
@@ -205,7 +206,7 @@ void DesktopHost::Sleep(double ms) {
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, WholeMs(ms))) {
     Handle(event);
-    Pump();
+    Drain();
   }
   next_pump_ = Now() + kPumpInterval;
   UpdatePointer();
@@ -244,6 +245,11 @@ void DesktopHost::Present() {
 
 void DesktopHost::Pump() {
   SDL_PumpEvents();
+  Drain();
+}
+
+// Handles the events SDL has already fetched from the window system.
+void DesktopHost::Drain() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT,
                         SDL_LASTEVENT) > 0) {
