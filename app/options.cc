@@ -1,11 +1,12 @@
 // Parsing the command line.
 #include "app/options.h"
 
-#include <charconv>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/quoting.h"
+#include "platform/whole_number.h"
 
 namespace kelmor::app {
 namespace {
@@ -13,26 +14,13 @@ namespace {
 using platform::Quoted;
 
 constexpr int kLargestTimelapseScale = 8;
+constexpr int kLargestNumber = std::numeric_limits<int>::max();
 
 Options Refused(std::string message) {
   Options options;
   options.action = Options::Action::kUsageError;
   options.error = std::move(message);
   return options;
-}
-
-std::optional<int> ParseScale(std::string_view text) {
-  if (text.empty() ||
-      text.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  int value = 0;
-  auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 // The value of `--name VALUE` or `--name=VALUE`, or nullopt when it is
@@ -99,7 +87,8 @@ std::optional<std::string> ApplyValued(
   }
   if (text) {
     *text = std::string(*value);
-  } else if (!(number = ParseScale(*value))) {
+  } else if (!(number =
+                   platform::ParseWholeNumber(*value, 1, kLargestNumber))) {
     return name + " " + Quoted(*value) + " is not a positive whole number";
   }
   return std::nullopt;

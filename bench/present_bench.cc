@@ -21,6 +21,7 @@
 #include "hosts/desktop/presenter.h"
 #include "hosts/shared/frame.h"
 #include "platform/screen.h"
+#include "platform/view/shown_picture.h"
 #include "platform/view/view_mapping.h"
 
 namespace kelmor::desktop {
@@ -98,7 +99,7 @@ class Floor {
   }
 
   void Frame(const platform::Screen& screen) {
-    const shared::Palette32& palette = shared::ArgbPalette();
+    const platform::view::Palette32& palette = platform::view::ArgbPalette();
     auto* pixels = static_cast<std::uint8_t*>(surface_->pixels) +
                    view_.y * surface_->pitch + view_.x * 4;
     int converted = -1;

@@ -6,7 +6,6 @@ target_compile_definitions(kelmor_convert PRIVATE
 
 add_executable(kelmor-bsv ${CMAKE_SOURCE_DIR}/convert/main.cc)
 target_include_directories(kelmor-bsv PRIVATE ${KELMOR_VIEW_convert})
-target_include_directories(kelmor-bsv PRIVATE ${KELMOR_VIEW_convert})
 target_compile_options(kelmor-bsv PRIVATE ${KELMOR_WARNINGS})
 target_link_libraries(kelmor-bsv PRIVATE kelmor_convert)
 install(TARGETS kelmor-bsv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

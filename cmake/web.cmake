@@ -16,7 +16,8 @@ kelmor_layer(convert FILES convert/color_space.cc convert/display_colors.cc
 kelmor_layer(web SOURCES hosts/web
              LINKS kelmor_app kelmor_replay kelmor_convert)
 
-set(data_files TOOL.ICO KELMOR.DOC)
+# The manual is not the program's: the page's help reads it beside the site.
+set(data_files TOOL.ICO)
 foreach(page 0 1 2 3 4 5 6 7 8 9 A B C D E F)
   list(APPEND data_files DEFAULT${page}.PAL)
 endforeach()
@@ -35,18 +36,63 @@ target_link_libraries(kelmor PRIVATE kelmor_web)
 set(glue ${CMAKE_SOURCE_DIR}/hosts/web/glue.js)
 set_property(TARGET kelmor APPEND PROPERTY LINK_DEPENDS ${glue})
 # Asyncify lets the program's own polling loop give the browser its turn;
-# the imports listed are the page calls that sleep.
+# the imports listed are the page calls that sleep. Every call made where an
+# exception may pass (emscripten's invoke_*) and every indirect call looks to
+# Asyncify as if it could sleep, so it would instrument nearly everything:
+# the functions below never sleep, nor is anything they call left to sleep
+# (their files are read, or written outside the stored directory, whose
+# syncs return at once), and are left as they are.
+set(kelmor_never_sleep
+  std::__2::basic_string* std::__2::vector*
+  std::__2::__vector_base* std::__2::__split_buffer* std::__2::deque*
+  std::__2::__deque_base* std::__2::__fs::* std::__2::__variant_detail::*
+  std::__2::allocator* std::__2::shared_ptr*
+  std::__2::system_error* std::__2::error_category* std::__2::to_chars*
+  std::__2::__tree* __cxxabiv1::*
+  printf_core fmt_fp pop_arg vsnprintf snprintf fiprintf __vfprintf_internal
+  __fwritex fflush fread
+  kelmor::convert::* kelmor::shared::* kelmor::replay::*
+  kelmor::platform::Display::* kelmor::platform::view::*
+  kelmor::platform::*Png* kelmor::platform::Encode*
+  kelmor::platform::TakeLineItem* kelmor::platform::Failure::*
+  kelmor::platform::*Digits* kelmor::platform::*Filler*
+  kelmor::platform::*RunQueue* kelmor::platform::*StoredZlib*
+  kelmor::storage::*PictureReader* kelmor::storage::*FollowLinks*
+  kelmor::storage::*ExistingMode* kelmor::storage::*RefuseDeviceName*
+  kelmor::storage::*PlatformSpelling* kelmor::storage::*SplitParts*
+  kelmor::storage::Pictures::LoadPicture* kelmor::storage::Pictures::DrawBlock*
+  kelmor::storage::RaiseFileFailure* kelmor::storage::FileStore::ReportFailure*
+  kelmor::storage::JoinPath* kelmor::storage::*CurrentCaller*
+  kelmor::storage::*ResolveDirectories*
+  kelmor::storage::*RandomName*
+  kelmor::storage::CopyImageBlock* kelmor::storage::LocatePicture*
+  kelmor::core::PageFileName* kelmor::commands::PicturePath*
+  kelmor::web::CanvasView::* kelmor::web::TouchGesture::*
+  kelmor::web::KeyCodeForDomKey* kelmor::web::ForBrowserDecode*
+  kelmor::web::FromBrowserPixels* kelmor::web::*Chunks* kelmor::web::*Damaged*
+  kelmor::web::*ReadHeader* kelmor::web::NameForUpload*
+  kelmor::web::CheckUploadedPicture* kelmor::web::ReadWholeFile*
+  kelmor::web::PageRequests::Keys* kelmor::web::PageRequests::Offer*
+  # the page's event handlers run in the browser's turn
+  *WebHost::On* *WebHost::PushKey* *WebHost::WebHost* *WebHost::Touch*
+  *WebHost::Move* *WebHost::Button* *WebHost::KeysWanted* *WebHost::Input*)
+list(TRANSFORM kelmor_never_sleep REPLACE "(.+)" "'\\1'")
+list(JOIN kelmor_never_sleep "," kelmor_never_sleep)
 target_link_options(kelmor PRIVATE
-  -fexceptions -Os -flto
+  -fexceptions -Oz -flto
+  -sMALLOC=emmalloc
+  -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
   -sASYNCIFY=1
   -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_IMPORTS=['kelmor_sleep','kelmor_wait_frame','kelmor_wait_input','kelmor_fetch_text','kelmor_decode_png','wasi_snapshot_preview1.fd_close','wasi_snapshot_preview1.fd_sync','__syscall_rename']"
+  "-sASYNCIFY_REMOVE=[${kelmor_never_sleep}]"
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   -lidbfs.js
   --js-library ${glue}

@@ -24,11 +24,6 @@ struct Corner {
   float y;
 };
 
-void ClipToCanvas(core::Program& program) {
-  program.display.SetClip(kCanvas.left, kCanvas.top, kCanvas.right,
-                          kCanvas.bottom);
-}
-
 // Waits for the pointer to come onto the canvas, then shows its position and
 // "Save" on every pass until the left button alone is down; the corner is
 // the pointer read after the press, wherever it is.
@@ -67,7 +62,7 @@ std::optional<Corner> DragSecondCorner(core::Program& program, Corner first) {
 }  // namespace
 
 Ending EraseCommand(core::Program& program) {
-  ClipToCanvas(program);
+  core::ClipToCanvas(program);
   if (AskConfirm(program, "Erase Screen?", kEraseConfirmLimit)) {
     program.display.ClearClipArea();
   }
@@ -77,7 +72,7 @@ Ending EraseCommand(core::Program& program) {
 
 Ending SaveCommand(core::Program& program) {
   if (!AskConfirm(program, "Save?", kConfirmLimit)) return Ending::kRestartLoop;
-  ClipToCanvas(program);
+  core::ClipToCanvas(program);
   Corner first = SelectFirstCorner(program);
   program.mouse.MouseWaitRelease();
   program.pictures.TakeScratchCopy();

@@ -1,10 +1,10 @@
 // Parsing the converter's command line.
 #include "convert/bsv_options.h"
 
-#include <charconv>
 #include <set>
 
 #include "platform/quoting.h"
+#include "platform/whole_number.h"
 
 namespace kelmor::convert {
 namespace {
@@ -12,18 +12,6 @@ namespace {
 using platform::Quoted;
 
 using Action = BsvOptions::Action;
-
-std::optional<int> ParseNumber(std::string_view text, int most) {
-  int value = 0;
-  auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text[0] == '+' || text[0] == '-' ||
-      error != std::errc() || end != text.data() + text.size() || value < 1 ||
-      value > most) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 // Parses the arguments that follow the subcommand.
 class Parser {
@@ -102,7 +90,8 @@ class Parser {
     } else {
       const bool scale = name == "--scale";
       const int most = scale ? kMaxScale : kMaxSize;
-      const std::optional<int> number = ParseNumber(*value, most);
+      const std::optional<int> number =
+          platform::ParseWholeNumber(*value, 1, most);
       if (!number) {
         error_ = std::string(name) + " " + Quoted(*value) +
                  " is not a whole number 1.." + std::to_string(most);

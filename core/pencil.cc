@@ -2,7 +2,7 @@
 #include "core/pencil.h"
 
 #include "core/program.h"
-#include "platform/layout.h"
+#include "core/regions.h"
 
 namespace kelmor::core {
 namespace {
@@ -13,8 +13,7 @@ constexpr int kSamplesPerReading = 6;
 
 void PencilStroke(Program& program) {
   platform::Display& display = program.display;
-  const platform::ClipRect& canvas = platform::kCanvas;
-  display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
+  ClipToCanvas(program);
   do {
     for (int i = 0; i < kSamplesPerReading; ++i) {
       float c = program.ReadColumn();

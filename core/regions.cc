@@ -20,6 +20,11 @@ bool RowHolds(Program& program, const RowBounds& row) {
   return below_top && above_bottom;
 }
 
+void ClipToCanvas(Program& program) {
+  const platform::ClipRect& canvas = platform::kCanvas;
+  program.display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
+}
+
 bool CanvasEntered(Program& program) {
   bool right_of_frame = kCanvasRegion.left < program.ReadColumn();
   bool above_frame = program.ReadRow() < kCanvasRegion.bottom;

@@ -45,6 +45,9 @@ bool PointerIn(Program& program, const Region& region);
 // Reads y twice, for the upper and for the lower bound.
 bool RowHolds(Program& program, const RowBounds& row);
 
+// Limits drawing to the canvas until the display's clip is reset.
+void ClipToCanvas(Program& program);
+
 // The pointer has come onto the canvas: c > 50 and y < 135 (reads x, then y).
 bool CanvasEntered(Program& program);
 // The pointer has gone off the canvas to the left or downwards: c < 50 or

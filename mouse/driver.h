@@ -11,6 +11,14 @@ namespace kelmor::mouse {
 
 inline constexpr int kMouseInterrupt = 0x33;
 
+// The driver functions, the number in AX.
+inline constexpr std::int16_t kFunctionReset = 0;
+inline constexpr std::int16_t kFunctionShow = 1;
+inline constexpr std::int16_t kFunctionHide = 2;
+inline constexpr std::int16_t kFunctionStatus = 3;
+inline constexpr std::int16_t kFunctionDisable = 0x1F;
+inline constexpr std::int16_t kFunctionEnable = 0x20;
+
 // The register record handed to and returned from the interrupt.
 struct Registers {
   std::int16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0,

@@ -2,15 +2,6 @@
 #include "mouse/mouse.h"
 
 namespace kelmor::mouse {
-namespace {
-
-constexpr std::int16_t kFunctionShow = 1;
-constexpr std::int16_t kFunctionHide = 2;
-constexpr std::int16_t kFunctionStatus = 3;
-constexpr std::int16_t kFunctionDisable = 0x1F;
-constexpr std::int16_t kFunctionEnable = 0x20;
-
-}  // namespace
 
 Mouse::Mouse(Driver& driver, platform::Display& display,
              platform::Keyboard& keyboard)

@@ -5,8 +5,7 @@
 namespace kelmor::mouse {
 
 void Mouse::MouseInit(std::string_view message) {
-  regs_[0] = 0;  // reset and presence
-  MouseCall(regs_);
+  Call(kFunctionReset);  // and the presence check
   if (regs_[0] != 0) return;
   if (message == "~") return;
   display_.SetTextScreen();

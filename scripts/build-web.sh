@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds KELMOR for a web browser into DIR (default build-web/site): the
-# page (index.html, page.js, page.css), kelmor.js, kelmor.wasm and
-# kelmor.data (the shipped pictures and the manual). Installs what is
+# page (index.html, page.js, page.css, and omggif.js, the GIF encoder, from
+# npm), kelmor.js, kelmor.wasm and kelmor.data (the shipped pictures and the
+# manual). Installs what is
 # missing (scripts/setup.sh, with emscripten and node-acorn). The page is the
 # top-level CMake project configured with emcmake: the same layer libraries,
 # views and warnings as the native build (warnings are errors when
@@ -37,6 +38,11 @@ emcmake cmake -S "$root" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
   -DKELMOR_NATIVE_BUILD="$native" -DKELMOR_SITE="$site" >/dev/null
 cmake --build "$wasm" -j"${KELMOR_JOBS:-6}"
 cp "$root"/hosts/web/site/* "$site/"
+# The page's GIF encoder, from npm as the committed lockfile pins it.
+command -v npm >/dev/null || "$root/scripts/setup.sh" npm
+(cd "$root/hosts/web" &&
+  npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+cp "$root/hosts/web/node_modules/omggif/omggif.js" "$site/"
 
 # An option that emcc does not take the way it was given is dropped without
 # a word, and the program would then never give the browser its turn.

@@ -9,7 +9,6 @@
 #include "core/program.h"
 #include "core/regions.h"
 #include "core/status_lines.h"
-#include "platform/layout.h"
 
 namespace kelmor::tools {
 namespace {
@@ -43,8 +42,7 @@ void WaitForStart(core::Program& program) {
 // start off the canvas fills nothing.
 void FillFromPointer(core::Program& program, float border) {
   platform::Display& display = program.display;
-  const platform::ClipRect& canvas = platform::kCanvas;
-  display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
+  core::ClipToCanvas(program);
   program.mouse.MouseHide();
   float c = program.ReadColumn();
   float y = program.ReadRow();

@@ -9,8 +9,7 @@
 namespace kelmor::tools {
 
 void EnterCanvas(core::Program& program) {
-  const platform::ClipRect& canvas = platform::kCanvas;
-  program.display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
+  core::ClipToCanvas(program);
   while (!core::CanvasEntered(program)) {
   }
 }

@@ -8,7 +8,7 @@
 #include "core/program.h"
 #include "core/regions.h"
 #include "core/status_lines.h"
-#include "platform/layout.h"
+#include "tools/rubber_band.h"
 
 namespace kelmor::tools {
 namespace {
@@ -52,11 +52,7 @@ void Erase(core::Program& program) {
 // canvas to the left or downwards. Draws only on the canvas.
 void FreehandLoop(core::Program& program, std::string_view word,
                   DrawingStep draw) {
-  platform::Display& display = program.display;
-  const platform::ClipRect& canvas = platform::kCanvas;
-  display.SetClip(canvas.left, canvas.top, canvas.right, canvas.bottom);
-  while (!core::CanvasEntered(program)) {
-  }
+  EnterCanvas(program);
   do {
     core::ToolStatusLine(program, word);
     if (program.LeftButton()) {
@@ -65,7 +61,7 @@ void FreehandLoop(core::Program& program, std::string_view word,
       program.mouse.MouseShow();
     }
   } while (!core::CanvasLeft(program));
-  display.ResetClip();
+  LeaveCanvas(program);
 }
 
 }  // namespace

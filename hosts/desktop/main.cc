@@ -118,8 +118,16 @@ int Desktop(const app::Options& options, const char* argv0) {
     std::cerr << "kelmor: " << error.what() << "\n";
     return 1;
   }
-  const int status =
-      app::RunProgram(*host, app::DataDirectories(argv0), Picture(options));
+  int status = 0;
+  try {
+    status =
+        app::RunProgram(*host, app::DataDirectories(argv0), Picture(options));
+  } catch (...) {
+    // The session so far is what a bug report needs most.
+    host.reset();
+    if (recording) recording->Finish();
+    throw;
+  }
   host.reset();  // the recording's last line
   if (recording && !recording->Finish()) return status != 0 ? status : 1;
   return status;

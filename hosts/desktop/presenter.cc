@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace kelmor::desktop {
 namespace {
@@ -37,39 +36,16 @@ Presenter::Presenter(SDL_Window* window, SDL_Renderer* renderer,
 
 bool Presenter::Outstanding(const platform::Screen& screen,
                             std::optional<shared::CursorSpot> cursor) const {
-  return stale_ || screen.mode != shown_.mode || cursor != shown_cursor_ ||
-         std::memcmp(screen.pixels(), shown_.pixels(),
-                     screen.pixel_width() * platform::kScreenHeight) != 0;
-}
-
-std::pair<int, int> Presenter::ChangedRows(
-    const platform::Screen& screen) const {
-  const int width = screen.pixel_width();
-  int first = 0;
-  int last = platform::kScreenHeight;
-  auto same = [&](int y) {
-    return std::memcmp(screen.pixels() + y * width, shown_.pixels() + y * width,
-                       width) == 0;
-  };
-  while (first < last && same(first)) ++first;
-  while (last > first && same(last - 1)) --last;
-  return {first, last};
+  return shown_.Outstanding(screen, cursor);
 }
 
 void Presenter::Show(const platform::Screen& screen,
                      std::optional<shared::CursorSpot> cursor) {
-  const bool whole = stale_ || screen.mode != shown_.mode;
-  const std::pair<int, int> rows =
-      whole ? std::pair{0, platform::kScreenHeight} : ChangedRows(screen);
-  const std::optional<shared::CursorSpot> was = shown_cursor_;
-  shown_.mode = screen.mode;
-  if (screen.mode == platform::ScreenMode::kGraphics) {
-    shown_.graphics = screen.graphics;
-  } else {
-    shown_.text = screen.text;
-  }
-  shown_cursor_ = cursor;
-  stale_ = false;
+  const bool whole = shown_.Whole(screen);
+  const std::pair<int, int> rows = whole ? std::pair{0, platform::kScreenHeight}
+                                         : shown_.ChangedRows(screen);
+  const std::optional<shared::CursorSpot> was = shown_.cursor();
+  shown_.Shown(screen, cursor);
   if (renderer_) {
     ShowOnGpu(cursor);
   } else {
@@ -84,7 +60,7 @@ void Presenter::ShowOnSurface(std::pair<int, int> rows, bool whole,
   if (!surface) return;
   const platform::view::ViewRect view =
       platform::view::FitPicture(surface->w, surface->h, four_by_three_);
-  const int width = shown_.pixel_width();
+  const int width = shown_.screen().pixel_width();
   if (!enlarger_ || !enlarger_->Fits(width, platform::kScreenHeight, view.width,
                                      view.height)) {
     enlarger_.emplace(width, platform::kScreenHeight, view.width, view.height);
@@ -96,17 +72,17 @@ void Presenter::ShowOnSurface(std::pair<int, int> rows, bool whole,
   }
   std::vector<platform::view::ViewRect> parts;
   if (whole) {
-    shared::ConvertFrame(shown_, frame_.data(), width);
+    shared::ConvertFrame(shown_.screen(), frame_.data(), width);
     parts.push_back({0, 0, width, platform::kScreenHeight});
   } else {
     if (rows.first < rows.second) {
-      shared::ConvertRows(shown_, frame_.data(), width, rows.first,
+      shared::ConvertRows(shown_.screen(), frame_.data(), width, rows.first,
                           rows.second);
       parts.push_back({0, rows.first, width, rows.second - rows.first});
     }
     if (was) {
       const platform::view::ViewRect old = shared::CursorRect(width, *was);
-      shared::ConvertRows(shown_, frame_.data(), width, old.y,
+      shared::ConvertRows(shown_.screen(), frame_.data(), width, old.y,
                           old.y + old.height);
       parts.push_back(old);
     }
@@ -141,7 +117,7 @@ void Presenter::PushParts(SDL_Surface* surface,
   for (const platform::view::ViewRect& part : parts) {
     if (Empty(part)) continue;
     const platform::view::ViewRect done = enlarger_->EnlargePart(
-        frame_.data(), shown_.pixel_width(), out, pitch, part);
+        frame_.data(), shown_.screen().pixel_width(), out, pitch, part);
     if (!Empty(done)) {
       rects.push_back(
           {view.x + done.x, view.y + done.y, done.width, done.height});
@@ -215,7 +191,7 @@ void Presenter::ShowOnGpu(std::optional<shared::CursorSpot> cursor) {
 
 SDL_Texture* Presenter::EnlargeOnGpu(const platform::view::ViewRect& view,
                                      std::optional<shared::CursorSpot> cursor) {
-  const int width = shown_.pixel_width();
+  const int width = shown_.screen().pixel_width();
   SDL_Texture* source =
       Sized(source_, width, platform::kScreenHeight,
             SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest);
@@ -225,7 +201,7 @@ SDL_Texture* Presenter::EnlargeOnGpu(const platform::view::ViewRect& view,
     return nullptr;
   }
   auto* out = static_cast<std::uint32_t*>(pixels);
-  shared::ConvertFrame(shown_, out, pitch / 4);
+  shared::ConvertFrame(shown_.screen(), out, pitch / 4);
   if (cursor) shared::DrawCursor(out, pitch / 4, width, *cursor);
   SDL_UnlockTexture(source);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hosts/shared/frame.h"
+#include "hosts/shared/shown_frame.h"
 #include "platform/screen.h"
 #include "platform/view/enlarger.h"
 #include "platform/view/view_mapping.h"
@@ -31,9 +32,9 @@ class Presenter {
   bool Outstanding(const platform::Screen& screen,
                    std::optional<shared::CursorSpot> cursor) const;
   // The window must be drawn again (resized, uncovered).
-  void Invalidate() { stale_ = true; }
+  void Invalidate() { shown_.Invalidate(); }
   // The screen as last shown.
-  const platform::Screen& shown() const { return shown_; }
+  const platform::Screen& shown() const { return shown_.screen(); }
   // The size in pixels of what the window shows (its drawable area).
   std::pair<int, int> OutputSize() const;
 
@@ -52,8 +53,6 @@ class Presenter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
   };
 
-  // The rows [first, last) of `screen` that differ from what was shown.
-  std::pair<int, int> ChangedRows(const platform::Screen& screen) const;
   void ShowOnSurface(std::pair<int, int> rows, bool whole,
                      std::optional<shared::CursorSpot> was,
                      std::optional<shared::CursorSpot> cursor);
@@ -75,9 +74,7 @@ class Presenter {
   std::vector<std::uint32_t> picture_;  // the view, when the surface is not
                                         // 32-bit RGB (CPU)
   std::optional<platform::view::Enlarger> enlarger_;
-  platform::Screen shown_;
-  std::optional<shared::CursorSpot> shown_cursor_;
-  bool stale_ = true;
+  shared::ShownFrame shown_;
 };
 
 }  // namespace kelmor::desktop

@@ -2,11 +2,10 @@
 #include "hosts/shared/frame.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
-#include "platform/palette.h"
 #include "platform/rounding.h"
-#include "platform/view/enlarger.h"
 
 namespace kelmor::shared {
 namespace {
@@ -37,37 +36,20 @@ constexpr std::uint8_t kBodyIndex = 15;
 
 }  // namespace
 
-const Palette32& ArgbPalette() {
-  static const Palette32 table = [] {
-    Palette32 result{};
-    const std::array<platform::Rgb, 256>& palette = platform::DefaultPalette();
-    for (int i = 0; i < 256; ++i) {
-      result[i] =
-          0xFF000000u | palette[i].r << 16 | palette[i].g << 8 | palette[i].b;
-    }
-    return result;
-  }();
-  return table;
-}
-
 CursorSpot CursorSpotFor(const platform::PointerState& pointer) {
   return {platform::RoundHalfEven(pointer.x / 2.0), pointer.y};
 }
 
-void ConvertFrame(const platform::Screen& screen, std::uint32_t* out,
-                  int pitch) {
-  ConvertRows(screen, out, pitch, 0, platform::kScreenHeight);
+void ConvertFrame(const platform::Screen& screen, std::uint32_t* out, int pitch,
+                  const platform::view::Palette32& palette) {
+  ConvertRows(screen, out, pitch, 0, platform::kScreenHeight, palette);
 }
 
 void ConvertRows(const platform::Screen& screen, std::uint32_t* out, int pitch,
-                 int first, int last) {
-  const Palette32& palette = ArgbPalette();
-  const int width = screen.pixel_width();
-  const std::uint8_t* in = screen.pixels() + first * width;
-  out += first * pitch;
-  for (int y = first; y < last; ++y, in += width, out += pitch) {
-    for (int x = 0; x < width; ++x) out[x] = palette[in[x]];
-  }
+                 int first, int last,
+                 const platform::view::Palette32& palette) {
+  platform::view::ToPalette32(screen.pixels(), screen.pixel_width(), first,
+                              last, out, pitch, palette);
 }
 
 platform::view::ViewRect CursorRect(int width, CursorSpot spot) {
@@ -118,20 +100,8 @@ void DrawCursorIndices(std::uint8_t* out, int pitch, int width,
 }
 
 RgbImage ScaleScreen(const platform::Screen& screen, int width, int height) {
-  const int in_width = screen.pixel_width();
-  std::vector<std::uint32_t> frame(in_width * platform::kScreenHeight);
-  ConvertFrame(screen, frame.data(), in_width);
-  std::vector<std::uint32_t> enlarged(width * height);
-  platform::view::Enlarger(in_width, platform::kScreenHeight, width, height)
-      .Enlarge(frame.data(), in_width, enlarged.data(), width);
-  RgbImage image{width, height, std::vector<std::uint8_t>(width * height * 3)};
-  std::uint8_t* out = image.rgb.data();
-  for (const std::uint32_t pixel : enlarged) {
-    *out++ = pixel >> 16 & 0xFF;
-    *out++ = pixel >> 8 & 0xFF;
-    *out++ = pixel & 0xFF;
-  }
-  return image;
+  return platform::view::EnlargeToRgb(screen.pixels(), screen.pixel_width(),
+                                      platform::kScreenHeight, width, height);
 }
 
 }  // namespace kelmor::shared

@@ -1,22 +1,17 @@
-// The picture as shown: colour indices turned into 32-bit pixels, the
-// driver's arrow drawn over them, and the smooth enlargement used for
-// screenshots. Plain pixel arithmetic, no window system.
+// The picture as shown: the screen's colour indices turned into 32-bit
+// pixels, the driver's arrow drawn over them, and the smooth enlargement used
+// for screenshots. Plain pixel arithmetic, no window system.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "platform/host.h"
 #include "platform/screen.h"
+#include "platform/view/shown_picture.h"
 #include "platform/view/view_mapping.h"
 
 namespace kelmor::shared {
-
-// 0xAARRGGBB for each colour index of the display palette.
-using Palette32 = std::array<std::uint32_t, 256>;
-const Palette32& ArgbPalette();
 
 // The graphics-screen pixel under the arrow's tip: the pixel where the
 // pencil plots for this pointer position (column x / 2 rounded half to even).
@@ -27,13 +22,16 @@ struct CursorSpot {
 };
 CursorSpot CursorSpotFor(const platform::PointerState& pointer);
 
-// Writes the screen's pixels_width() x 200 pixels to `out`, `pitch` pixels
-// a row.
-void ConvertFrame(const platform::Screen& screen, std::uint32_t* out,
-                  int pitch);
+// Writes the screen's pixels_width() x 200 pixels to `out` as `palette`
+// pixels, `pitch` pixels a row.
+void ConvertFrame(
+    const platform::Screen& screen, std::uint32_t* out, int pitch,
+    const platform::view::Palette32& palette = platform::view::ArgbPalette());
 // The same for rows [first, last) only.
-void ConvertRows(const platform::Screen& screen, std::uint32_t* out, int pitch,
-                 int first, int last);
+void ConvertRows(
+    const platform::Screen& screen, std::uint32_t* out, int pitch, int first,
+    int last,
+    const platform::view::Palette32& palette = platform::view::ArgbPalette());
 
 // Draws the arrow with its tip on `spot` into a frame `width` pixels wide
 // (320, or 640 for the text screen, where each arrow pixel is two wide),
@@ -46,12 +44,7 @@ void DrawCursorIndices(std::uint8_t* out, int pitch, int width,
 // The rectangle of such a frame that DrawCursor covers, clipped.
 platform::view::ViewRect CursorRect(int width, CursorSpot spot);
 
-// An RGB image (3 bytes a pixel) of `width` x `height`.
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-};
+using platform::view::RgbImage;
 
 // The screen enlarged to `width` x `height` as the window shows it: each
 // pixel repeated a whole number of times, then scaled smoothly.

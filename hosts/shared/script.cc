@@ -2,7 +2,6 @@
 #include "hosts/shared/script.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +9,8 @@
 
 #include "hosts/shared/script_keys.h"
 #include "platform/quoting.h"
+#include "platform/view/view_mapping.h"
+#include "platform/whole_number.h"
 
 namespace kelmor::shared {
 namespace {
@@ -19,8 +20,8 @@ using platform::Quoted;
 // Times beyond this many milliseconds (about 31 years) are refused.
 constexpr int kMaxTimeDigits = 12;
 // The pointer's range in driver units.
-constexpr int kMaxX = 639;
-constexpr int kMaxY = 199;
+constexpr int kMaxX = platform::view::kDriverMaxX;
+constexpr int kMaxY = platform::view::kDriverMaxY;
 
 struct LineError {
   std::string message;
@@ -107,17 +108,12 @@ Ticks ParseTime(std::string_view word) {
 }
 
 int ParseCoordinate(std::string_view word, int max, std::string_view name) {
-  int value = -1;
-  std::string_view digits = word;
-  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-  if (!digits.empty() && digits.size() <= 3 && AllDigits(digits)) {
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  }
-  if (value < 0 || value > max) {
+  const std::optional<int> value = platform::ParseWholeNumber(word, 0, max);
+  if (!value) {
     Refuse("mouse " + std::string(name) + " " + Quoted(word) + " is not 0.." +
            std::to_string(max));
   }
-  return value;
+  return *value;
 }
 
 Action ParseMouse(LineReader& reader) {

@@ -4,40 +4,16 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstring>
 
 #include "hosts/web/page_calls.h"
-#include "platform/palette.h"
+#include "platform/view/shown_picture.h"
 
 namespace kelmor::web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kStage = "#stage";
-
-// Each colour index as the canvas's bytes R, G, B, A read as one
-// little-endian word; the enlargement blends the channels alike.
-const std::array<std::uint32_t, 256>& RgbaPalette() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> result{};
-    const std::array<platform::Rgb, 256>& palette = platform::DefaultPalette();
-    for (int i = 0; i < 256; ++i) {
-      result[i] =
-          0xFF000000u | palette[i].b << 16 | palette[i].g << 8 | palette[i].r;
-    }
-    return result;
-  }();
-  return table;
-}
-
-bool SamePixels(const platform::Screen& a, const platform::Screen& b) {
-  return a.mode == b.mode &&
-         std::memcmp(a.pixels(), b.pixels(),
-                     static_cast<std::size_t>(a.pixel_width()) *
-                         platform::kScreenHeight) == 0;
-}
 
 }  // namespace
 
@@ -56,7 +32,7 @@ void CanvasView::Resize() {
   emscripten_set_canvas_element_size(kCanvas, picture_.width, picture_.height);
   emscripten_set_element_css_size(kCanvas, picture_.width / pixel_ratio_,
                                   picture_.height / pixel_ratio_);
-  stale_ = true;
+  shown_.Invalidate();
 }
 
 // The point in the canvas's device pixels.
@@ -83,16 +59,15 @@ bool CanvasView::Covers(double client_x, double client_y) const {
 
 bool CanvasView::Outstanding(const platform::Screen& screen,
                              std::optional<shared::CursorSpot> cursor) const {
-  return stale_ || cursor != shown_cursor_ || !SamePixels(screen, shown_);
+  return shown_.Outstanding(screen, cursor);
 }
 
 void CanvasView::Show(const platform::Screen& screen,
                       std::optional<shared::CursorSpot> cursor) {
   const int width = screen.pixel_width();
   frame_.resize(static_cast<std::size_t>(width) * platform::kScreenHeight);
-  const std::array<std::uint32_t, 256>& palette = RgbaPalette();
-  const std::uint8_t* in = screen.pixels();
-  for (std::size_t i = 0; i < frame_.size(); ++i) frame_[i] = palette[in[i]];
+  shared::ConvertFrame(screen, frame_.data(), width,
+                       platform::view::RgbaPalette());
   if (cursor) shared::DrawCursor(frame_.data(), width, width, *cursor);
   if (!enlarger_ || !enlarger_->Fits(width, platform::kScreenHeight,
                                      picture_.width, picture_.height)) {
@@ -103,14 +78,7 @@ void CanvasView::Show(const platform::Screen& screen,
   }
   enlarger_->Enlarge(frame_.data(), width, enlarged_.data(), picture_.width);
   kelmor_put_frame(enlarged_.data(), picture_.width, picture_.height);
-  shown_.mode = screen.mode;
-  if (screen.mode == platform::ScreenMode::kText) {
-    shown_.text = screen.text;
-  } else {
-    shown_.graphics = screen.graphics;
-  }
-  shown_cursor_ = cursor;
-  stale_ = false;
+  shown_.Shown(screen, cursor);
 }
 
 std::optional<shared::CursorSpot> CursorFor(

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hosts/shared/frame.h"
+#include "hosts/shared/shown_frame.h"
 #include "platform/host.h"
 #include "platform/screen.h"
 #include "platform/view/enlarger.h"
@@ -44,9 +45,7 @@ class CanvasView {
   std::vector<std::uint32_t> frame_;
   std::vector<std::uint32_t> enlarged_;
   std::optional<platform::view::Enlarger> enlarger_;
-  platform::Screen shown_;
-  std::optional<shared::CursorSpot> shown_cursor_;
-  bool stale_ = true;
+  shared::ShownFrame shown_;
 };
 
 // The arrow's place for `pointer` when the cursor is shown.

@@ -227,6 +227,35 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The time-lapse (timelapse_page.cc), encoded by the page as it comes.
+  kelmor_timelapse_begin: function(width, height, palette) {
+    var lapse = Module['timelapse'];
+    if (lapse) lapse.begin(width, height, HEAPU8.slice(palette, palette + 768));
+  },
+
+  kelmor_timelapse_frame: function(left, top, width, height, pixels, delay) {
+    var lapse = Module['timelapse'];
+    if (lapse) {
+      lapse.frame(left, top, width, height,
+                  HEAPU8.subarray(pixels, pixels + width * height), delay);
+    }
+  },
+
+  kelmor_timelapse_progress: function(done, total) {
+    var lapse = Module['timelapse'];
+    if (lapse) lapse.progress(done, total);
+  },
+
+  kelmor_timelapse_end: function() {
+    var lapse = Module['timelapse'];
+    if (lapse) lapse.end();
+  },
+
+  kelmor_timelapse_failed: function(why) {
+    var lapse = Module['timelapse'];
+    if (lapse) lapse.failed(UTF8ToString(why));
+  },
+
   kelmor_offer_download: function(path, name) {
     if (Module['offerDownload']) {
       Module['offerDownload'](UTF8ToString(path), UTF8ToString(name));

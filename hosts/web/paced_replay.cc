@@ -2,6 +2,10 @@
 #include "hosts/web/paced_replay.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "hosts/web/page_calls.h"
+#include "hosts/web/timelapse_page.h"
 
 namespace kelmor::web {
 namespace {
@@ -9,6 +13,10 @@ namespace {
 // The page waits for the script once it is this far ahead.
 constexpr double kAheadMs = 1;
 constexpr double kLongestSleep = 16;
+// Behind the script, the program runs this long between two frames of the
+// browser, so that it catches up (one request is 0.01 ms of the script's
+// clock, far less of the page's).
+constexpr double kCatchUpMs = 12;
 
 }  // namespace
 
@@ -34,19 +42,33 @@ void PacedReplay::Wait(double ms) {
   Pace(false);
 }
 
+// A replay's files are its own: of the toolbar's requests only the
+// time-lapse of the script is carried out.
+void PacedReplay::ServeRequests() {
+  while (char* request = kelmor_take_request()) {
+    ServeTimelapseRequest(request);
+    std::free(request);
+  }
+}
+
 void PacedReplay::Pace(bool key_poll) {
-  double ahead = script_.Now() - (PageClock() - start_);
+  const double now = PageClock();
+  double ahead = script_.Now() - (now - start_);
   if (ahead < kAheadMs) {
-    if (!pacer_.SliceOver()) return;
+    if (now - yielded_at_ < kCatchUpMs) return;
+    ServeRequests();
     pacer_.ShowIfDue(key_poll, pointer_);
     pacer_.YieldFrame();
+    yielded_at_ = PageClock();
     return;
   }
+  ServeRequests();
   pacer_.ShowIfDue(key_poll, pointer_);
   while (ahead >= kAheadMs) {
     pacer_.Sleep(std::min(ahead, kLongestSleep));
     ahead = script_.Now() - (PageClock() - start_);
   }
+  yielded_at_ = PageClock();
 }
 
 }  // namespace kelmor::web

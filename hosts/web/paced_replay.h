@@ -23,10 +23,12 @@ class PacedReplay final : public platform::Host {
 
  private:
   void Pace(bool key_poll);
+  void ServeRequests();
 
   replay::ScriptHost& script_;
   Pacer pacer_;
   double start_;
+  double yielded_at_ = 0;  // when the browser last had its turn
   platform::PointerState pointer_;  // as the script last gave it
 };
 

@@ -34,4 +34,15 @@ int kelmor_decode_png(const void* bytes, int size, void* rgba, int width,
 // Offers the file at `path` (in the program's file system) for download as
 // `name`.
 void kelmor_offer_download(const char* path, const char* name);
+// The time-lapse: a GIF of `width` x `height` begins, its colour table the
+// 256 RGB triples at `palette`; a frame of colour
+// numbers (`width` x `height` bytes at `pixels`) drawn at (left, top) for
+// `delay` hundredths of a second; how far the replay has come; the GIF is
+// whole and offered; or why there is none.
+void kelmor_timelapse_begin(int width, int height, const void* palette);
+void kelmor_timelapse_frame(int left, int top, int width, int height,
+                            const void* pixels, int delay);
+void kelmor_timelapse_progress(double done_ms, double total_ms);
+void kelmor_timelapse_end();
+void kelmor_timelapse_failed(const char* why);
 }

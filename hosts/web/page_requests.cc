@@ -16,6 +16,7 @@
 #include "hosts/web/dom_keys.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/png_upload.h"
+#include "hosts/web/timelapse_page.h"
 #include "hosts/web/upload.h"
 #include "hosts/web/whole_file.h"
 #include "platform/palette.h"
@@ -80,6 +81,8 @@ void PageRequests::Carry(const std::string& request,
     Keys(request.substr(4), true);
   } else if (request.starts_with("type ")) {
     Keys(request.substr(5), false);
+  } else {
+    ServeTimelapseRequest(request);
   }
 }
 

@@ -2,11 +2,12 @@
 #include "hosts/web/web_host.h"
 
 #include <emscripten/html5.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <optional>
 
 #include "hosts/shared/clock.h"
@@ -93,7 +94,7 @@ class WebHost final : public platform::Host {
   platform::KeyWait key_wait_ = platform::KeyWait::kNone;
   int touch_keys_ = 0;  // finger buttons held that give a key when lifted
   std::deque<std::string> keys_;
-  std::ofstream record_file_;
+  int record_file_ = -1;  // written line by line: the page reads it any time
   std::optional<shared::Recorder> recorder_;
   PageRequests requests_;
   shared::RequestClock clock_;
@@ -114,16 +115,18 @@ WebHost::WebHost(CanvasView& view, const WebOptions& options)
           [this](const std::string& code) { PushKey(code); }),
       last_input_(start_) {
   if (!options.recording.empty()) {
-    record_file_.open(options.recording);
+    record_file_ =
+        open(options.recording.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     recorder_.emplace([this](std::string_view text) {
-      record_file_.write(text.data(),
-                         static_cast<std::streamsize>(text.size()));
+      // A recording the page cannot write is lost, the session goes on.
+      if (record_file_ >= 0) {
+        static_cast<void>(write(record_file_, text.data(), text.size()));
+      }
     });
     recorder_->Pointer(0, platform::PointerState{-1, -1, 0}, pointer_.state());
     pointer_.set_listener([this](double, const platform::PointerState& before,
                                  const platform::PointerState& after) {
       recorder_->Pointer(Stamp(), before, after);
-      record_file_.flush();
     });
   }
   Listen();
@@ -132,6 +135,7 @@ WebHost::WebHost(CanvasView& view, const WebOptions& options)
 WebHost::~WebHost() {
   emscripten_html5_remove_all_event_listeners();
   if (recorder_) recorder_->End(Stamp());
+  if (record_file_ >= 0) close(record_file_);
 }
 
 void WebHost::Listen() {
@@ -271,7 +275,6 @@ void WebHost::PushKey(const std::string& code) {
   keys_.push_back(code);
   if (recorder_) {
     recorder_->Key(Stamp(), code);
-    record_file_.flush();
   }
 }
 

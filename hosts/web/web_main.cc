@@ -22,11 +22,10 @@
 #include "hosts/web/page_calls.h"
 #include "hosts/web/web_host.h"
 
+// The program's own functions are all in namespace kelmor: the link
+// instruments those for Asyncify (cmake/web.cmake).
+namespace kelmor::web {
 namespace {
-
-namespace web = kelmor::web;
-namespace replay = kelmor::replay;
-namespace shared = kelmor::shared;
 
 // Set up by the page before the program starts.
 constexpr const char* kDataDirectory = "/data";
@@ -52,7 +51,7 @@ std::variant<shared::ParseResult, std::string> Fetch(const std::string& url) {
 }
 
 int Replay(const std::string& name, shared::ParseResult parsed,
-           web::CanvasView& view) {
+           CanvasView& view) {
   if (auto* error = std::get_if<shared::ParseError>(&parsed)) {
     Say(shared::DescribeParseError(name, *error));
     return 2;
@@ -66,31 +65,31 @@ int Replay(const std::string& name, shared::ParseResult parsed,
     return 2;
   }
   replay::ScriptHost script(std::move(events));
-  web::PacedReplay host(script, view);
+  PacedReplay host(script, view);
   try {
-    return kelmor::app::RunProgram(host, {kDataDirectory});
+    return app::RunProgram(host, {kDataDirectory});
   } catch (const replay::ScriptOutputError& error) {
     Say(name + ": " + error.what());
     return 1;
   }
 }
 
-int Run(web::CanvasView& view) {
+int Run(CanvasView& view) {
   std::filesystem::create_directories(kSessionDirectory);
   chdir(kWorkingDirectory);
-  web::WebOptions options;
+  WebOptions options;
   options.recording = std::string(kSessionDirectory) + "/recording.txt";
   options.uploads = kSessionDirectory;
   options.working_directory = kWorkingDirectory;
-  std::unique_ptr<kelmor::platform::Host> host =
-      web::MakeWebHost(view, options);
-  return kelmor::app::RunProgram(*host, {kDataDirectory});
+  std::unique_ptr<platform::Host> host =
+      MakeWebHost(view, options);
+  return app::RunProgram(*host, {kDataDirectory});
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  web::CanvasView view(true);
+int Main(int argc, char** argv) {
+  CanvasView view(true);
   int status = 0;
   const std::string_view option = argc == 3 ? argv[1] : "";
   if (option == "--replay") {
@@ -109,3 +108,7 @@ int main(int argc, char** argv) {
   kelmor_program_ended(status);
   return status;
 }
+
+}  // namespace kelmor::web
+
+int main(int argc, char** argv) { return kelmor::web::Main(argc, argv); }

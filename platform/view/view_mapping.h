@@ -6,6 +6,9 @@ namespace kelmor::platform::view {
 
 inline constexpr int kDriverWidth = 640;
 inline constexpr int kDriverHeight = 200;
+// The driver's positions run 0..kDriverMaxX across and 0..kDriverMaxY down.
+inline constexpr int kDriverMaxX = kDriverWidth - 1;
+inline constexpr int kDriverMaxY = kDriverHeight - 1;
 
 // A rectangle in window pixels.
 struct ViewRect {

@@ -1,7 +1,8 @@
 // Crash consistency: replays that write the undo picture stroke after stroke
 // are killed with SIGKILL at random moments. After each kill OOPS.BSV is
 // missing or one complete version of it, and no partial temporary file is
-// left. The loop is bounded in count and in time.
+// left; the complete ones a kill leaves are cleared by the next run. The
+// loop is bounded in count and in time.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -96,6 +97,7 @@ TEST(CrashConsistency, KilledAnywhereTheUndoPictureIsOneWholeVersion) {
       0, std::chrono::duration_cast<std::chrono::microseconds>(run).count());
   int kills = 0;
   std::unordered_set<std::string> seen;
+  int leftovers = 0;
   for (; kills < kMaxKills && Clock::now() - start < kTimeBudget; ++kills) {
     fs::remove("OOPS.BSV");
     const pid_t pid = StartReplay("crash.txt");
@@ -112,11 +114,23 @@ TEST(CrashConsistency, KilledAnywhereTheUndoPictureIsOneWholeVersion) {
       if (name.starts_with(".kelmor-")) {
         EXPECT_TRUE(versions.count(Key(Bytes(entry.path()))))
             << what << ": partial " << name;
-        fs::remove(entry.path());
+        ++leftovers;
+        // Left by a killed run: past the minute after which a later run
+        // takes it for stale.
+        fs::last_write_time(entry.path(), fs::file_time_type::clock::now() -
+                                              std::chrono::minutes(2));
       }
     }
   }
   EXPECT_GT(kills, 10);
+  // The next whole run clears what the killed ones left.
+  waitpid(StartReplay("crash.txt"), &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const auto& entry : fs::directory_iterator(".")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".kelmor-"))
+        << "left after the next run: " << entry.path();
+  }
+  RecordProperty("temporary_files_left_by_kills", leftovers);
   RecordProperty("kills", kills);
   RecordProperty("versions_seen", static_cast<int>(seen.size()));
   fs::current_path(old_dir);

@@ -10,6 +10,10 @@ if [ "$(id -u)" -ne 0 ] || ! unshare -m true 2>/dev/null; then
   echo "no_proc: skipped (needs root and mount namespaces)"
   exit 77
 fi
+if grep -qa __asan_init "$kelmor"; then
+  echo "no_proc: skipped (the sanitizers read /proc themselves)"
+  exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 777 "$work"

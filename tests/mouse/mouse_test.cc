@@ -59,6 +59,23 @@ TEST(Mouse, EveryQueryMakesItsOwnStatusRequest) {
   EXPECT_EQ(rig.mouse.regs(), (MouseRegs{3, 2, 7, 8}));
 }
 
+// A host's pointer beyond the screen reads as the nearest driver position:
+// columns 0..639, rows 0..199.
+TEST(Mouse, StatusKeepsThePointerOnTheScreen) {
+  struct Case {
+    int x, y;
+    float mouse_x, mouse_y;
+  };
+  for (Case c : {Case{639, 199, 639, 199}, Case{640, 200, 639, 199},
+                 Case{700, 250, 639, 199}, Case{-1, -1, 0, 0},
+                 Case{-40, 100, 0, 100}, Case{320, -3, 320, 0}}) {
+    Rig rig;
+    rig.host.states = {{c.x, c.y, 0}};
+    EXPECT_EQ(rig.mouse.MouseX(), c.mouse_x) << c.x << "," << c.y;
+    EXPECT_EQ(rig.mouse.MouseY(), c.mouse_y) << c.x << "," << c.y;
+  }
+}
+
 TEST(Mouse, ButtonStatesIgnoreTheMiddleButton) {
   struct Case {
     int word;

@@ -119,10 +119,15 @@ TEST_F(FileLinksTest, RemovedWorkingDirectoryIsAMissingPath) {
     fs::current_path("GONE");
     fs::remove_all(fs::current_path());
     const int save = FailureOf([&] { rig->pictures.SavePicture("pic.bsv"); });
+    // What the screen's 76 means, not the call's own error.
+    const bool said = rig->files.reports() ==
+                      std::vector<std::string>{
+                          "PIC.BSV: cannot write: No such file or directory"};
     const int load = FailureOf([&] { rig->pictures.LoadPicture("pic.bsv"); });
-    return save == platform::kPathNotFound && load == platform::kPathNotFound
+    return save == platform::kPathNotFound && said &&
+                   load == platform::kPathNotFound
                ? 0
-               : save;
+               : save + 1000 * said;
   });
   EXPECT_EQ(failures, 0);
 }

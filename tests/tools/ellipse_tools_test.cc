@@ -1,8 +1,13 @@
 // The circle and oval tools run in a whole program on input scripts.
+#include "tools/ellipse_tools.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
+#include "core/program.h"
+#include "platform/layout.h"
 #include "tests/app/script_builder.h"
 #include "tests/app/session_checks.h"
 
@@ -65,6 +70,53 @@ TEST(EllipseTools, OutlineThroughThePointer) {
     EXPECT_EQ(PaintedExtent(session, Dot(c.at)), c.at.outline)
         << c.cell.y << ": " << c.at.c << " " << c.at.y;
     EXPECT_EQ(session.Pixel(c.at.outline.left, 60), kPenColor);
+  }
+}
+
+// A pointer that moves on after every reading: the next queued state
+// answers each status request (the last one repeats).
+class MovingHost : public platform::Host {
+ public:
+  explicit MovingHost(std::deque<platform::PointerState> states)
+      : states_(std::move(states)) {}
+  void Attach(const platform::FrameSource&) override {}
+  platform::PointerState ReadPointer() override {
+    platform::PointerState state = states_.front();
+    if (states_.size() > 1) states_.pop_front();
+    return state;
+  }
+  std::string PollKey() override { return {}; }
+  double Now() override { return 0; }
+  void Wait(double) override {}
+  void Present() override {}
+
+ private:
+  std::deque<platform::PointerState> states_;
+};
+
+// The larger distance picks the radius, which is then read again: a pointer
+// that has moved on meanwhile gives the radius of where it is now.
+TEST(DrawCircle, TheRadiusIsReadAgain) {
+  struct Case {
+    std::deque<platform::PointerState> readings;  // x, y, then the radius
+  };
+  for (const Case& c : {
+           // Column 170, row 62: the column wins and is read again at 190.
+           Case{{{340, 0, 0}, {0, 62, 0}, {380, 0, 0}}},
+           // Column 150, row 80: the row wins and is read again at 100.
+           Case{{{300, 0, 0}, {0, 80, 0}, {0, 100, 0}}},
+       }) {
+    MovingHost host(c.readings);
+    core::Program program(host, {});
+    program.display.SetGraphicsScreen();
+    program.current_color = kPenColor;
+    const platform::ClipRect& canvas = platform::kCanvas;
+    program.pictures.CopyBlock(canvas.left, canvas.top, canvas.right,
+                               canvas.bottom);  // the blank scratch copy
+    DrawCircle(program, {150, 60});
+    const platform::Screen& screen = program.display.screen();
+    EXPECT_EQ(screen.graphics[60 * 320 + 190], kPenColor) << "radius 40";
+    EXPECT_NE(screen.graphics[60 * 320 + 170], kPenColor) << "radius 20";
   }
 }
 

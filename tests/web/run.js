@@ -771,6 +771,73 @@ test('the recording of a session replays to the same OOPS.BSV',
   await page.page.close();
 });
 
+// Whether two GIFs show the same frames, by Pillow (tests/e2e/lib).
+function assertSameFrames(dir, page, desktop) {
+  const check = path.join(__dirname, '..', 'e2e', 'lib', 'timelapse_check.py');
+  fs.writeFileSync(path.join(dir, 'page.gif'), page);
+  execFileSync('/usr/bin/python3', [check, 'same', 'page.gif', desktop],
+               {cwd: dir, stdio: ['ignore', 'ignore', 'pipe']});
+}
+
+// The time-lapse `kelmor --replay` makes of `script` as the page makes it.
+function nativeTimelapse(dir, script) {
+  fs.writeFileSync(path.join(dir, 'session.txt'), script);
+  fs.mkdirSync(path.join(dir, 'run'));
+  execFileSync(kelmor, ['--replay', '../session.txt', '--timelapse',
+                        'desktop.gif', '--aspect'], {cwd: path.join(dir, 'run')});
+  return path.join('run', 'desktop.gif');
+}
+
+// Clicks the Time-lapse button (without moving the pointer, which the
+// recording would keep) and waits for the GIF.
+async function timelapseThrough(page) {
+  await page.page.evaluate(catchDownloads);
+  await page.page.$eval('#timelapse', button => button.click());
+  await page.page.waitForFunction(() => window.downloaded,
+                                  {timeout: 60000, polling: 50});
+  const file = await page.page.evaluate(() => window.downloaded);
+  assert.equal(file.name, 'kelmor-timelapse.gif');
+  assert.match(await page.page.evaluate(() =>
+      document.getElementById('message').textContent), /^Time-lapse: done/);
+  return Buffer.from(file.bytes);
+}
+
+test('the Time-lapse of a session has the frames of the desktop\'s GIF',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  await pickColour(page, 145, 170);
+  await stroke(page, 100, 30, 150, 100);
+  const gif = await timelapseThrough(page);
+  const recording = Buffer.from(await page.readFile('/session/recording.txt'));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-lapse-'));
+  try {
+    assertSameFrames(dir, gif, nativeTimelapse(dir, recording));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  // The session goes on where it was: the readout follows the pointer.
+  await page.moveTo(200, 50);
+  await waitForScreenText(page, /149 +49/);
+  await page.page.close();
+});
+
+test('the Time-lapse of a script played with ?replay= is the desktop\'s',
+     async (browser, base) => {
+  const script = fs.readFileSync(path.join(fixtures, 'lapse.txt'));
+  const page = await Page.open(browser, base,
+                               '?replay=' + encodeURIComponent('fixtures/lapse.txt'));
+  await page.waitForPixel(319, 60, kWhite);
+  const gif = await timelapseThrough(page);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-lapse-'));
+  try {
+    assertSameFrames(dir, gif, nativeTimelapse(dir, script));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  await page.page.close();
+});
+
 async function main() {
   const server = await serve({'/fixtures/': fixtures, '/': site});
   const base = 'http://127.0.0.1:' + server.address().port;

@@ -256,6 +256,75 @@
     };
   }
 
+  // The Time-lapse button: the program replays the session's recording (or
+  // the script this tab plays) out of sight and hands over its frames, which
+  // are encoded here with omggif as they come; the GIF is then downloaded.
+  var timelapse = {
+    writer: null,
+    buffer: null,
+    begin: function (width, height, rgb) {
+      var palette = [];
+      for (var i = 0; i < 256; ++i) {
+        palette.push(rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2]);
+      }
+      this.buffer = new Uint8Array(1 << 20);
+      this.writer = new GifWriter(this.buffer, width, height,
+                                  {loop: 0, palette: palette});
+      say('Time-lapse: 0 %');
+    },
+    // Room for a frame of `size` pixels: LZW codes are at most 12 bits.
+    room: function (size) {
+      var at = this.writer.getOutputBufferPosition();
+      var needed = at + size * 2 + 1024;
+      if (needed <= this.buffer.length) return;
+      var bigger = new Uint8Array(Math.max(2 * this.buffer.length, needed));
+      bigger.set(this.buffer.subarray(0, at));
+      this.buffer = bigger;
+      this.writer.setOutputBuffer(bigger);
+    },
+    frame: function (left, top, width, height, pixels, delay) {
+      this.room(width * height);
+      this.writer.addFrame(left, top, width, height, pixels,
+                           {delay: delay, disposal: 1});
+    },
+    progress: function (done, total) {
+      say('Time-lapse: ' + Math.min(99, Math.floor(100 * done / total)) + ' %');
+    },
+    end: function () {
+      var bytes = this.buffer.slice(0, this.writer.end());
+      this.writer = this.buffer = null;
+      download(bytes, 'kelmor-timelapse.gif', 'image/gif');
+      say('Time-lapse: done.');
+      document.getElementById('timelapse').disabled = false;
+    },
+    failed: function (why) {
+      this.writer = this.buffer = null;
+      say(why);
+      document.getElementById('timelapse').disabled = false;
+    },
+  };
+
+  function startTimelapse() {
+    var button = document.getElementById('timelapse');
+    button.disabled = true;
+    say('Time-lapse: starting');
+    if (!replay) {
+      request('timelapse /session/recording.txt');
+    } else if (droppedScript !== null && replay === dropped) {
+      request('timelapse /session/dropped.txt');
+    } else {
+      fetch(replay).then(function (response) {
+        if (!response.ok) throw new Error('status ' + response.status);
+        return response.text();
+      }).then(function (text) {
+        FS.writeFile('/session/timelapse.txt', text);
+        request('timelapse /session/timelapse.txt');
+      }).catch(function (error) {
+        timelapse.failed('No time-lapse: cannot fetch ' + replay + ' (' + error + ').');
+      });
+    }
+  }
+
   function wireToolbar() {
     if (replay) {
       // A replay's files are its own; the program's requests go unanswered.
@@ -296,6 +365,7 @@
       download(FS.readFile('/session/recording.txt'), 'kelmor-session.txt',
                'text/plain');
     };
+    document.getElementById('timelapse').onclick = startTimelapse;
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     // The program fits the picture to the stage when the window is resized;
     // the stage can change without that (the toolbar wraps, fullscreen).
@@ -340,6 +410,7 @@
       document.getElementById('screen-text').textContent = text;
     },
     toggleFullscreen: toggleFullscreen,
+    timelapse: timelapse,
     offerDownload: function (path, name) {
       download(FS.readFile(path), name, 'image/png');
     },

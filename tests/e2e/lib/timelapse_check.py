@@ -11,6 +11,9 @@ it with Pillow (not the library that wrote it).
       where the arrow's black (0) and white (15) may stand; the last frame
       equals final.png so, and shows the arrow's white tip where the script
       last put the pointer.
+  timelapse_check.py same A.gif B.gif
+      the two GIFs show the same frames: as many, the same delays, the same
+      colour numbers as a viewer composes them.
 """
 import sys
 from decimal import Decimal
@@ -134,9 +137,26 @@ def verify(script, gif, speed, pw, ph):
     print(f"{len(decoded)} frames match their snaps")
 
 
+def same(first, second):
+    a, b = frames(first), frames(second)
+    if len(a) != len(b):
+        sys.exit(f"{len(a)} frames beside {len(b)}")
+    for number, ((image_a, delay_a), (image_b, delay_b)) in enumerate(zip(a, b)):
+        if delay_a != delay_b:
+            sys.exit(f"frame {number}: delay {delay_a} beside {delay_b}")
+        if image_a.size != image_b.size:
+            sys.exit(f"frame {number}: {image_a.size} beside {image_b.size}")
+        box = ImageChops.difference(image_a, image_b).getbbox()
+        if box:
+            sys.exit(f"frame {number}: the colour numbers differ in {box}")
+    print(f"{len(a)} frames alike")
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
-    if command == "plan":
+    if command == "same":
+        same(sys.argv[2], sys.argv[3])
+    elif command == "plan":
         plan(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5])
     else:
         verify(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]),

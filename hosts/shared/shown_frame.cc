@@ -1,0 +1,42 @@
+// The frame a view shows.
+#include "hosts/shared/shown_frame.h"
+
+#include <cstring>
+
+namespace kelmor::shared {
+
+bool ShownFrame::Outstanding(const platform::Screen& screen,
+                             std::optional<CursorSpot> cursor) const {
+  return Whole(screen) || cursor != cursor_ ||
+         std::memcmp(screen.pixels(), shown_.pixels(),
+                     static_cast<std::size_t>(screen.pixel_width()) *
+                         platform::kScreenHeight) != 0;
+}
+
+std::pair<int, int> ShownFrame::ChangedRows(
+    const platform::Screen& screen) const {
+  const int width = screen.pixel_width();
+  int first = 0;
+  int last = platform::kScreenHeight;
+  auto same = [&](int y) {
+    return std::memcmp(screen.pixels() + y * width, shown_.pixels() + y * width,
+                       width) == 0;
+  };
+  while (first < last && same(first)) ++first;
+  while (last > first && same(last - 1)) --last;
+  return {first, last};
+}
+
+void ShownFrame::Shown(const platform::Screen& screen,
+                       std::optional<CursorSpot> cursor) {
+  shown_.mode = screen.mode;
+  if (screen.mode == platform::ScreenMode::kGraphics) {
+    shown_.graphics = screen.graphics;
+  } else {
+    shown_.text = screen.text;
+  }
+  cursor_ = cursor;
+  stale_ = false;
+}
+
+}  // namespace kelmor::shared
