@@ -1,5 +1,5 @@
-// The CPU cost of putting frames in the window without a GPU renderer (the
-// X server's share included), beside its floor: converting and scaling
+// The CPU cost of putting frames in the window without a GPU renderer (our
+// own, the X server's share reported apart), beside its floor: converting and scaling
 // straight into the window's surface and putting all of it on the display.
 // A frame where the whole screen changed and one where only the arrow moved
 // are measured interleaved with the floor, and the ratios are taken from the
@@ -156,44 +156,43 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
       for (std::uint8_t& pixel : screen->graphics) pixel ^= 1;
       floor.Frame(*screen);
     };
-    // Milliseconds of CPU a frame, the X server's share apart.
+    // Milliseconds of CPU a frame: our own, and the X server's apart.
     struct Sample {
-      double total = 0;
+      double own = 0;
       double server = 0;
     };
     auto sample = [&](const std::function<void()>& frame) {
       const double own = CpuClock::Own();
       const double server = clock.Server();
       for (int i = 0; i < kFramesPerSample; ++i, ++n) frame();
-      const double server_ms =
-          (clock.Server() - server) / kFramesPerSample / 1e6;
-      return Sample{
-          (CpuClock::Own() - own) / kFramesPerSample / 1e6 + server_ms,
-          server_ms};
+      return Sample{(CpuClock::Own() - own) / kFramesPerSample / 1e6,
+                    (clock.Server() - server) / kFramesPerSample / 1e6};
     };
     std::vector<double> floors, wholes, arrows, floor_servers, whole_servers;
     for (int round = 0; round < kRounds; ++round) {
       const Sample floor_sample = sample(base);
       const Sample whole_sample = sample(whole);
-      floors.push_back(floor_sample.total);
+      floors.push_back(floor_sample.own);
       floor_servers.push_back(floor_sample.server);
-      wholes.push_back(whole_sample.total);
+      wholes.push_back(whole_sample.own);
       whole_servers.push_back(whole_sample.server);
-      arrows.push_back(sample(arrow).total);
+      arrows.push_back(sample(arrow).own);
     }
     const double floor_ms = Median(floors);
     const double whole_ms = Median(wholes);
     const double arrow_ms = Median(arrows);
     std::printf(
         "%dx%d window (4:3 picture), medians of %d interleaved samples:\n"
-        "  whole frame %.3f ms CPU (X server %.3f), floor %.3f ms (X server "
-        "%.3f): %.2fx (goal: within %.1fx: %s)\n"
-        "  arrow only  %.3f ms CPU, whole frame %.3f ms: %.2fx (goal: within "
-        "%.1fx: %s)\n",
-        size.width, size.height, kRounds, whole_ms, Median(whole_servers),
-        floor_ms, Median(floor_servers), whole_ms / floor_ms, kWholeGoal,
-        whole_ms / floor_ms <= kWholeGoal ? "met" : "missed", arrow_ms,
-        whole_ms, arrow_ms / whole_ms, kArrowGoal,
+        "  whole frame %.3f ms of our CPU, floor %.3f ms: %.2fx (goal: "
+        "within %.1fx: %s); the X server's copy apart: %.3f ms, floor's "
+        "%.3f ms\n"
+        "  arrow only  %.3f ms of our CPU, whole frame %.3f ms: %.2fx (goal: "
+        "within %.1fx: %s)\n",
+        size.width, size.height, kRounds, whole_ms, floor_ms,
+        whole_ms / floor_ms, kWholeGoal,
+        whole_ms / floor_ms <= kWholeGoal ? "met" : "missed",
+        Median(whole_servers), Median(floor_servers), arrow_ms, whole_ms,
+        arrow_ms / whole_ms, kArrowGoal,
         arrow_ms / whole_ms <= kArrowGoal ? "met" : "missed");
   }
   SDL_DestroyWindow(window);

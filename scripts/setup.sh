@@ -28,6 +28,7 @@ packages=(
   xvfb xauth xdotool x11-apps imagemagick  # the window test under a virtual display
   x11-utils                         # xprop: the window test reads the window's icon
   libx11-dev                        # the pointer-to-screen latency probe of the benchmarks
+  libxtst-dev                       # its clicks before moves (XTEST)
 )
 packages+=("$@")
 wait_seconds=${APT_LOCK_WAIT:-600}

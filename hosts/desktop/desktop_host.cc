@@ -28,6 +28,8 @@ namespace {
 
 // Window events are fetched at most this often while the program polls.
 constexpr double kPumpInterval = 0.5;
+// While a change is held back, one request in this many looks at the window.
+constexpr unsigned kQuickAnswers = 64;
 // With nothing new handed over, the screen is compared with the window at
 // most this often.
 constexpr double kRecheck = 1;
@@ -76,6 +78,7 @@ class DesktopHost final : public platform::Host {
     if (pointer_.holding()) pointer_.Update(ProgramMs());
   }
   void Pump();
+  void Drain();
   void Handle(const SDL_Event& event);
   void HandleWindow(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
@@ -102,6 +105,7 @@ class DesktopHost final : public platform::Host {
   double next_pump_ = 0;
   double next_frame_ = 0;
   double next_check_ = 0;  // with nothing shown, when to compare again
+  unsigned quick_answers_ = 0;
   bool screenshot_asked_ = false;
   bool quit_pending_ = false;
   bool quit_thrown_ = false;
@@ -151,6 +155,13 @@ std::string DesktopHost::PollKey() {
 // When the program has had its passes with what it last saw, the request
 // sleeps on the window until the next event or frame.
 void DesktopHost::Request(bool key_poll) {
+  // While a held-back change waits for the program's time to pass, nothing
+  // the program sees can change: most requests are answered at once, and
+  // the wait is over in a fraction of a millisecond of the machine's time.
+  if (pointer_.holding() && ProgramMs() < pointer_.due() &&
+      ++quick_answers_ % kQuickAnswers != 0) {
+    return;
+  }
   const double now = Now();
   if (now >= next_pump_) {
     next_pump_ = now + kPumpInterval;
@@ -195,7 +206,7 @@ void DesktopHost::Sleep(double ms) {
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, WholeMs(ms))) {
     Handle(event);
-    Pump();
+    Drain();
   }
   next_pump_ = Now() + kPumpInterval;
   UpdatePointer();
@@ -234,6 +245,11 @@ void DesktopHost::Present() {
 
 void DesktopHost::Pump() {
   SDL_PumpEvents();
+  Drain();
+}
+
+// Handles the events SDL has already fetched from the window system.
+void DesktopHost::Drain() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT,
                         SDL_LASTEVENT) > 0) {

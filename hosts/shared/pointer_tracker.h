@@ -35,6 +35,8 @@ class PointerTracker {
 
   const platform::PointerState& state() const { return state_; }
   bool holding() const { return !held_.empty(); }
+  // While holding(): the time at which the first held-back event is due.
+  double due() const;
 
  private:
   struct Event {
@@ -42,8 +44,6 @@ class PointerTracker {
     int y = 0;
     int buttons = 0;
   };
-  // While holding(): the time at which the first held-back event is due.
-  double due() const;
   void Apply(const Event& event, double ms);
 
   platform::PointerState state_;

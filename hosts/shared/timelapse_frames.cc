@@ -127,13 +127,15 @@ void FrameSelector::Emit(const Rect& rect, Ticks delay) {
       {},        0};
   frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
   const long long out_width = look_.width();
+  std::vector<int> columns(frame.width);
+  for (int x = 0; x < frame.width; ++x) {
+    columns[x] = static_cast<int>((rect.left + x) * shown_.width / out_width);
+  }
   std::uint8_t* out = frame.pixels.data();
   for (int y = rect.top; y < rect.bottom; ++y) {
     const std::uint8_t* row =
         shown_.pixels.data() + (y / look_.pixel_height) * shown_.width;
-    for (int x = rect.left; x < rect.right; ++x) {
-      *out++ = row[x * shown_.width / out_width];
-    }
+    for (const int column : columns) *out++ = row[column];
   }
   // A pause longer than a GIF delay holds: the same pixel drawn again.
   while (delay > kLongestDelay) {

@@ -80,52 +80,54 @@ std::optional<Version> SeeThrough(const TimelapseFrame& frame,
   return version;
 }
 
-ColorMapObject* DisplayColorMap() {
-  ColorMapObject* map = GifMakeMapObject(256, nullptr);
+// The first 2^bits colours of the display palette.
+ColorMapObject* DisplayColorMap(int bits) {
+  ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
   if (!map) throw std::runtime_error("giflib: out of memory");
   const std::array<platform::Rgb, 256>& palette = platform::DefaultPalette();
-  for (int i = 0; i < 256; ++i) {
+  for (int i = 0; i < (1 << bits); ++i) {
     map->Colors[i] = {palette[i].r, palette[i].g, palette[i].b};
   }
   return map;
 }
 
-// Writes the image descriptor and the pixels of `version`, coded with its
-// own code size: giflib takes the code size of a frame without a colour
-// table of its own from the global table's bits, which are already written.
-int PutImage(GifFileType* gif, const TimelapseFrame& frame, Version& version) {
-  gif->SColorMap->BitsPerPixel = version.bits;
-  int result = EGifPutImageDesc(gif, frame.left, frame.top, frame.width,
-                                frame.height, false, nullptr);
+// The image descriptor and LZW data of `version` of the frame, as giflib
+// encodes them in a GIF of their own whose colour table has the version's
+// bits: giflib takes a frame's code size from the colour table's.
+std::vector<std::uint8_t> EncodedImage(const TimelapseFrame& frame,
+                                       Version& version) {
+  std::vector<std::uint8_t> bytes;
+  auto keep = [](GifFileType* gif, const GifByteType* data, int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+    out->insert(out->end(), data, data + length);
+    return length;
+  };
+  int error = 0;
+  GifFileType* gif = EGifOpen(&bytes, keep, &error);
+  if (!gif) {
+    throw std::runtime_error("giflib: " + std::string(GifErrorString(error)));
+  }
+  ColorMapObject* map = DisplayColorMap(version.bits);
+  int result =
+      EGifPutScreenDesc(gif, frame.left + frame.width, frame.top + frame.height,
+                        version.bits, 0, map);
+  GifFreeMapObject(map);
+  const std::size_t header = bytes.size();
+  if (result == GIF_OK) {
+    result = EGifPutImageDesc(gif, frame.left, frame.top, frame.width,
+                              frame.height, false, nullptr);
+  }
   for (int y = 0; result == GIF_OK && y < frame.height; ++y) {
     result =
         EGifPutLine(gif, version.pixels.data() + y * frame.width, frame.width);
   }
-  gif->SColorMap->BitsPerPixel = 8;
-  return result;
-}
-
-// How many bytes `version` of the frame encodes to.
-std::size_t EncodedSize(const TimelapseFrame& frame, Version version) {
-  std::size_t count = 0;
-  auto counter = [](GifFileType* gif, const GifByteType*, int length) {
-    *static_cast<std::size_t*>(gif->UserData) += length;
-    return length;
-  };
-  int error = 0;
-  GifFileType* gif = EGifOpen(&count, counter, &error);
-  if (!gif)
-    throw std::runtime_error("giflib: " + std::string(GifErrorString(error)));
-  ColorMapObject* map = DisplayColorMap();
-  int result = EGifPutScreenDesc(gif, frame.left + frame.width,
-                                 frame.top + frame.height, 8, 0, map);
-  GifFreeMapObject(map);
-  const std::size_t header = count;
-  if (result == GIF_OK) result = PutImage(gif, frame, version);
   EGifCloseFile(gif, &error);
-  if (result != GIF_OK)
+  if (result != GIF_OK || bytes.size() <= header) {
     throw std::runtime_error("giflib: cannot encode a frame");
-  return count - header;
+  }
+  bytes.pop_back();  // the trailer
+  bytes.erase(bytes.begin(), bytes.begin() + static_cast<long>(header));
+  return bytes;
 }
 
 }  // namespace
@@ -148,7 +150,7 @@ GifWriter::GifWriter(int width, int height, Output output)
     throw std::runtime_error("giflib: " + std::string(GifErrorString(error)));
   }
   EGifSetGifVersion(gif_, true);
-  ColorMapObject* map = DisplayColorMap();
+  ColorMapObject* map = DisplayColorMap(8);
   const int result = EGifPutScreenDesc(gif_, width, height, 8, 0, map);
   GifFreeMapObject(map);
   Check(result, "header");
@@ -166,9 +168,12 @@ GifWriter::~GifWriter() {
 
 void GifWriter::Add(const TimelapseFrame& frame) {
   Version version = Opaque(frame);
+  std::vector<std::uint8_t> image = EncodedImage(frame, version);
   if (std::optional<Version> see_through = SeeThrough(frame, canvas_, width_)) {
-    if (EncodedSize(frame, *see_through) < EncodedSize(frame, version)) {
+    std::vector<std::uint8_t> smaller = EncodedImage(frame, *see_through);
+    if (smaller.size() < image.size()) {
       version = std::move(*see_through);
+      image = std::move(smaller);
     }
   }
   GraphicsControlBlock control{DISPOSE_DO_NOT, false, frame.delay,
@@ -176,7 +181,10 @@ void GifWriter::Add(const TimelapseFrame& frame) {
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension), "frame");
-  Check(PutImage(gif_, frame, version), "frame");
+  if (output_failed_ || !output_(image.data(), image.size())) {
+    output_failed_ = true;
+    Check(GIF_ERROR, "frame");
+  }
   for (int y = 0; y < frame.height; ++y) {
     std::copy_n(frame.pixels.data() + y * frame.width, frame.width,
                 canvas_.data() + (frame.top + y) * width_ + frame.left);
