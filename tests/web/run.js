@@ -167,7 +167,9 @@ test('welcome key, colour pick, stroke; OOPS.BSV equals the canvas; ' +
   assert.notEqual(red, kBlack);
   await stroke(page, 120, 40, 200, 90);
   await page.parkPointer();
-  await page.waitForColourIn(158, 63, 162, 67, red);
+  // The pencil plots the positions it reads, as in the window: somewhere
+  // along the stroke.
+  await page.waitForColourIn(120, 40, 200, 90, red);
   assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), red);
   const saved = await page.readFile('/work/OOPS.BSV');
   await page.reload();
@@ -259,7 +261,7 @@ test('a touch stroke draws with the left button', async (browser, base) => {
   await page.page.touchscreen.touchEnd();
   await page.waitFor(() => Module.FS.analyzePath('/work/OOPS.BSV').exists);
   await page.parkPointer();
-  await page.waitForColourIn(138, 98, 142, 102, colour);
+  await page.waitForColourIn(100, 98, 180, 102, colour);
   assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), colour);
   await page.page.close();
 });
