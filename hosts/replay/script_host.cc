@@ -65,10 +65,7 @@ platform::PointerState ScriptHost::ReadPointer() {
 std::string ScriptHost::PollKey() {
   Request(true);
   clock_.Answered();
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
+  return shared::TakeKey(keys_);
 }
 
 double ScriptHost::Now() { return clock_.ms(); }

@@ -36,11 +36,6 @@ void Handover::End() {
   if (recorder_) recorder_->End(clock_.ticks());
 }
 
-std::string Handover::TakeKey() {
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
-}
+std::string Handover::TakeKey() { return shared::TakeKey(keys_); }
 
 }  // namespace kelmor::shared

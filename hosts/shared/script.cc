@@ -276,4 +276,11 @@ std::string FormatTicks(Ticks ticks) {
   return text;
 }
 
+std::string TakeKey(std::deque<std::string>& queue) {
+  if (queue.empty()) return {};
+  std::string key = std::move(queue.front());
+  queue.pop_front();
+  return key;
+}
+
 }  // namespace kelmor::shared

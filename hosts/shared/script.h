@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ struct Keys {
   std::vector<std::string> codes;
   friend bool operator==(const Keys&, const Keys&) = default;
 };
+// What a keyboard poll answers from the keys waiting in `queue`: the first,
+// taken from it, or empty when none waits.
+std::string TakeKey(std::deque<std::string>& queue);
 struct Snap {
   std::string file;
   friend bool operator==(const Snap&, const Snap&) = default;

@@ -163,10 +163,7 @@ platform::PointerState WebHost::ReadPointer() {
 std::string WebHost::PollKey() {
   Service(true);
   clock_.Answered();
-  if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
+  return shared::TakeKey(keys_);
 }
 
 void WebHost::Update(double now) {
