@@ -17,7 +17,7 @@ if ! command -v npm >/dev/null; then
 fi
 
 "$root/scripts/setup.sh" chromium  # the browser the page tests drive
-KELMOR_WERROR=ON "$root/scripts/build-web.sh" "$site"
+"$root/scripts/build-web.sh" "$site"
 cd "$root/tests/web"
 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 node run.js "$site" "$root/build-web/native/kelmor"

@@ -59,7 +59,7 @@ sdl_spellings=('<SDL.h>' '<SDL2/SDL.h>' '"SDL_video.h"' '<SDL_events.h>'
 emscripten_spellings=('<emscripten.h>' '<emscripten/emscripten.h>'
                       '<emscripten/html5.h>')
 for layer in platform mouse storage core tools commands app convert shared \
-             replay desktop web; do
+             replay timelapse desktop web; do
   [ -d "$views/$layer" ] || fail "no view for $layer"
   if [ "$layer" != desktop ]; then
     for header in "${sdl_spellings[@]}"; do

@@ -1060,6 +1060,11 @@ test('the Time-lapse of a script played with ?replay= is the desktop\'s',
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
+  // Once the program has ended there is none to replay the script.
+  await page.waitFor(() => document.body.dataset.ended !== undefined);
+  await page.page.$eval('#timelapse', button => button.click());
+  assert.match(await page.page.evaluate(() =>
+      document.getElementById('message').textContent), /while the program runs/);
   await page.page.close();
 });
 

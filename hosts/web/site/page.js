@@ -420,6 +420,10 @@
   };
 
   function startTimelapse() {
+    if (document.body.dataset.ended !== undefined) {
+      say('The time-lapse is made while the program runs: reload the page.');
+      return;
+    }
     var button = document.getElementById('timelapse');
     button.disabled = true;
     say('Time-lapse: starting');
