@@ -15,6 +15,7 @@
 #include "hosts/shared/pointer_tracker.h"
 #include "hosts/shared/recorder.h"
 #include "hosts/web/dom_keys.h"
+#include "hosts/web/input_queue.h"
 #include "hosts/web/pacer.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/page_requests.h"
@@ -77,6 +78,7 @@ class WebHost final : public platform::Host {
   void Button(int bit, bool down);
   void TouchButton(int bit, bool down);
   void Tap(int bit);
+  void Apply(const QueuedInput& input, double now);
   // The program's clock as the replay counts it.
   shared::Ticks Stamp() const { return clock_.ticks(); }
   void Service(bool key_poll);
@@ -101,6 +103,7 @@ class WebHost final : public platform::Host {
   shared::RequestClock clock_;
   double last_input_ = 0;
   std::string screen_text_;  // what the page last showed as text
+  InputQueue pending_;
 };
 
 WebHost::WebHost(CanvasView& view, const WebOptions& options)
@@ -167,9 +170,23 @@ std::string WebHost::PollKey() {
   return shared::TakeKey(keys_);
 }
 
+// The page's events reach the tracker one at a time at the program's
+// requests (InputQueue), so that it reads every position the page reported.
 void WebHost::Update(double now) {
   touch_.Update(now);
-  if (pointer_.holding()) pointer_.Update(now);
+  const bool held = pointer_.holding();
+  if (held) pointer_.Update(now);
+  if (std::optional<QueuedInput> input = pending_.Next(now, held)) {
+    Apply(*input, now);
+  }
+}
+
+void WebHost::Apply(const QueuedInput& input, double now) {
+  if (input.bit == 0) {
+    pointer_.Move(input.x, input.y, now);
+  } else {
+    pointer_.Button(input.bit, input.down, now);
+  }
 }
 
 void WebHost::KeysWanted(platform::KeyWait wait) {
@@ -177,12 +194,9 @@ void WebHost::KeysWanted(platform::KeyWait wait) {
   kelmor_keys_wanted(static_cast<int>(wait));
 }
 
-// The page's pointer events reach the pointer as the window's do.
-void WebHost::Move(int x, int y) { pointer_.Move(x, y, PageClock()); }
+void WebHost::Move(int x, int y) { pending_.Move(x, y); }
 
-void WebHost::Button(int bit, bool down) {
-  pointer_.Button(bit, down, PageClock());
-}
+void WebHost::Button(int bit, bool down) { pending_.Button(bit, down); }
 
 // While a message waits for a key, a finger on the picture gives the key
 // when it is lifted; a finger put down before goes on as the button.
@@ -204,7 +218,7 @@ void WebHost::Tap(int bit) {
 
 bool WebHost::Quiet(double now) const {
   return now - last_input_ >= kIdleAfter && pointer_.state().buttons == 0 &&
-         !pointer_.holding() && keys_.empty();
+         !pointer_.holding() && pending_.empty() && keys_.empty();
 }
 
 // Polls run freely within a slice; at its end a finished frame goes out and
@@ -261,6 +275,10 @@ void WebHost::Wait(double ms) {
     pacer_.ShowIfDue(false, pointer_.state());
     pacer_.Sleep(std::min(end - now, kWaitSlice));
   }
+  // The program read nothing while it waited: what came meanwhile reaches
+  // the pointer together, as the window's events do.
+  const double now = PageClock();
+  while (std::optional<QueuedInput> input = pending_.Take()) Apply(*input, now);
 }
 
 void WebHost::Input() {

@@ -833,11 +833,19 @@ test('leaving asks first while the canvas has changed since the last save',
   assert.equal(await asks(), false);
   await pickColour(page, 145, 150);
   await stroke(page, 100, 30, 150, 100);
-  assert.equal(await asks(), true);
+  // Once the storage holds the undo picture.
+  await page.waitFor(() => {
+    const event = new Event('beforeunload', {cancelable: true});
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
   await saveCanvas(page, 'kept');
   await page.waitFor(() => Module.FS.analyzePath('/work/KEPT.BSV').exists);
-  await page.waitFor(() => document.getElementById('typing').hidden);
-  assert.equal(await asks(), false);
+  await page.waitFor(() => {
+    const event = new Event('beforeunload', {cancelable: true});
+    window.dispatchEvent(event);
+    return !event.defaultPrevented;
+  });
   await page.page.close();
 });
 
