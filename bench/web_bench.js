@@ -1,7 +1,11 @@
 // The page's size and speed figures: node bench/web_bench.js SITE_DIR
-// [SECONDS]. The CPU figures are the share of one core taken by all of the
-// browser's processes, for a tab with the program beside an empty tab,
-// measured alternately in one run (medians of three rounds each).
+// [SECONDS]. The site's size as it is served compressed (each file's .gz
+// beside it, as scripts/build-web.sh writes them) and uncompressed; the
+// first frame over a 20 Mbit/s, 40 ms link served both ways; the CPU
+// figures are the share of one core taken by all of the browser's
+// processes, for a tab with the program beside an empty tab, measured
+// alternately in one run (medians of three rounds each), drawing at device
+// pixel ratios 1 and 2.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -63,20 +67,26 @@ async function scribble(page, box) {
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 const median = xs => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
+// Every file of the site: gzipped as served (its .gz, or gzip -9 of it
+// when there is none) and as it is.
 function sizes() {
-  const files = ['kelmor.wasm', 'kelmor.js', 'kelmor.data', 'index.html',
-                 'page.js', 'page.css'];
+  const files = fs.readdirSync(site).filter(f => !/\.(gz|br)$/.test(f)).sort();
   let total = 0;
+  let raw = 0;
   const parts = files.map(name => {
-    const gz = zlib.gzipSync(fs.readFileSync(path.join(site, name)), {level: 9}).length;
+    const file = path.join(site, name);
+    const gz = fs.existsSync(file + '.gz') ? fs.statSync(file + '.gz').size :
+        zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
     total += gz;
-    return name + ' ' + (gz / 1024).toFixed(1) + ' KB';
+    raw += fs.statSync(file).size;
+    return name + ' ' + (gz / 1024).toFixed(1);
   });
-  return {total, parts};
+  return {total, raw, parts};
 }
 
 async function firstFrame(browser, base) {
   const page = await browser.newPage();
+  await page.setViewport({width: 1366, height: 768});
   const session = await page.createCDPSession();
   await session.send('Network.enable');
   await session.send('Network.emulateNetworkConditions', {
@@ -91,20 +101,28 @@ async function firstFrame(browser, base) {
   return ms;
 }
 
+const verdict = met => (met ? 'met' : 'missed');
+
 async function main() {
   const server = await serve({'/': site}, {gzip: true});
+  const plain = await serve({'/': site});
   const base = 'http://127.0.0.1:' + server.address().port;
+  const plainBase = 'http://127.0.0.1:' + plain.address().port;
   const browser = await launch();
-  const {total, parts} = sizes();
-  console.log('page, gzipped:       ' + (total / 1024).toFixed(1) +
-              ' KB (goal: under 200 KB: ' + (total < 200 * 1024 ? 'met' : 'missed') +
-              ')  [' + parts.join(', ') + ']');
-  const frames = [];
-  for (let i = 0; i < 3; ++i) frames.push(await firstFrame(browser, base));
-  const frame = median(frames);
-  console.log('first frame:         ' + frame.toFixed(0) +
-              ' ms over 20 Mbit/s, 40 ms (goal: under 1000 ms: ' +
-              (frame < 1000 ? 'met' : 'missed') + ')');
+  const {total, raw, parts} = sizes();
+  console.log('site, gzipped:       ' + (total / 1024).toFixed(1) +
+              ' KB (goal: at most 120 KB: ' + verdict(total <= 120 * 1024) +
+              '); uncompressed ' + (raw / 1024).toFixed(1) + ' KB  [KB gzipped: ' +
+              parts.join(', ') + ']');
+  for (const [how, url, goal] of [['served compressed', base, 300],
+                                  ['served uncompressed', plainBase, null]]) {
+    const frames = [];
+    for (let i = 0; i < 3; ++i) frames.push(await firstFrame(browser, url));
+    const frame = median(frames);
+    console.log('first frame, ' + how + ': ' + frame.toFixed(0) +
+                ' ms over 20 Mbit/s, 40 ms' +
+                (goal ? ' (goal: at most ' + goal + ' ms: ' + verdict(frame <= goal) + ')' : ''));
+  }
 
   const empty = await browser.newPage();
   await empty.goto('about:blank');
@@ -134,32 +152,46 @@ async function main() {
   console.log('idle tab:            ' + median(idle).toFixed(2) +
               ' % of a core, empty tab ' + median(blank).toFixed(2) +
               ' %: ' + idleCost.toFixed(2) + ' % more (goal: within 0.5 %: ' +
-              (idleCost <= 0.5 ? 'met' : 'missed') + ')');
+              verdict(idleCost <= 0.5) + ')');
+  await kelmor.page.close();
+  for (const ratio of [1, 2]) await drawingCost(browser, base, empty, ratio);
+  await browser.close();
+  server.close();
+  plain.close();
+}
 
-  // Drawing: the pointer moves every 16 ms with the left button down, beside
-  // the same moves over the empty tab.
-  const box = await (await kelmor.page.$('#canvas')).boundingBox();
+// Drawing: the pointer moves every 16 ms with the left button down, beside
+// the same moves over the empty tab, both at device pixel ratio `ratio`.
+async function drawingCost(browser, base, empty, ratio) {
+  const viewport = {width: 1000, height: 700, deviceScaleFactor: ratio};
+  await empty.setViewport(viewport);
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const kelmor = new Page(page, base);
+  await kelmor.load();
+  await kelmor.waitForBrightIn(0, 0, 80, 7, 640);
+  await page.keyboard.press('Space');
+  await kelmor.waitForPixel(319, 60, 0xFFFFFF);
+  const box = await (await page.$('#canvas')).boundingBox();
   const movings = [];
   const drawings = [];
   for (let round = 0; round < 3; ++round) {
     await empty.bringToFront();
     movings.push(await share(browser, () => scribble(empty, box)));
-    await kelmor.page.bringToFront();
-    await kelmor.page.mouse.move(box.x + box.width / 2, box.y + box.height / 3);
-    await kelmor.page.mouse.down();
-    drawings.push(await share(browser, () => scribble(kelmor.page, box)));
-    await kelmor.page.mouse.up();
+    await page.bringToFront();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 3);
+    await page.mouse.down();
+    drawings.push(await share(browser, () => scribble(page, box)));
+    await page.mouse.up();
   }
   const moving = median(movings);
   const drawing = median(drawings);
-  const drawCost = drawing - moving;
-  console.log('drawing at 60 moves a second: ' + drawing.toFixed(1) +
-              ' % of a core, the empty tab under the same moves ' +
-              moving.toFixed(1) + ' %: ' + drawCost.toFixed(1) +
-              ' % more (goal: under 15 %: ' + (drawCost < 15 ? 'met' : 'missed') +
-              ')');
-  await browser.close();
-  server.close();
+  const cost = drawing - moving;
+  console.log('drawing at 60 moves a second, DPR ' + ratio + ': ' +
+              drawing.toFixed(1) + ' % of a core, the empty tab under the same moves ' +
+              moving.toFixed(1) + ' %: ' + cost.toFixed(1) +
+              ' % more (goal: at most 15 %: ' + verdict(cost <= 15) + ')');
+  await page.close();
 }
 
 main().catch(error => { console.error(error); process.exit(1); });

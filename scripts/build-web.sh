@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds KELMOR for a web browser into DIR (default build-web/site): the
 # page (index.html, page.js, page.css, and omggif.js, the GIF encoder, from
-# npm), kelmor.js, kelmor.wasm and kelmor.data (the shipped pictures and the
-# manual). Installs what is
+# npm), kelmor.js (minified by esbuild), kelmor.wasm, kelmor.data (the
+# shipped pictures) and KELMOR.DOC (the manual, for the page's help), each
+# beside its .gz (zopfli) and .br (brotli) for a server that sends those
+# (scripts/serve-web.py). The build folders are under KELMOR_WEB_BUILD
+# (default build-web). Installs what is
 # missing (scripts/setup.sh, with emscripten and node-acorn). The page is the
 # top-level CMake project configured with emcmake: the same layer libraries,
 # views and warnings as the native build (warnings are errors when
@@ -10,14 +13,17 @@
 # come from a native build of the generators (which also builds the native
 # kelmor and kelmor-bsv that the page tests compare with). Serve DIR with any
 # static web server:
+#   scripts/serve-web.py build-web/site     # sends the compressed files
 #   python3 -m http.server -d build-web/site
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-site=$(realpath -m "${1:-$root/build-web/site}")
-native=$root/build-web/native
-wasm=$root/build-web/wasm
+build=$(realpath -m "${KELMOR_WEB_BUILD:-$root/build-web}")
+site=$(realpath -m "${1:-$build/site}")
+native=$build/native
+wasm=$build/wasm
 
-"$root/scripts/setup.sh" emscripten node-acorn  # the compiler and its acorn
+# The compiler and its acorn; the minifier and the compressors.
+"$root/scripts/setup.sh" emscripten node-acorn esbuild zopfli brotli
 # Debian's emscripten finds its JavaScript modules (acorn) there, also when
 # the node on PATH is not Debian's.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -37,12 +43,14 @@ emcmake cmake -S "$root" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
   ${KELMOR_WERROR:+-DKELMOR_WERROR="$KELMOR_WERROR"} \
   -DKELMOR_NATIVE_BUILD="$native" -DKELMOR_SITE="$site" >/dev/null
 cmake --build "$wasm" -j"${KELMOR_JOBS:-6}"
-cp "$root"/hosts/web/site/* "$site/"
+cp "$root"/hosts/web/site/* "$native/KELMOR.DOC" "$site/"
 # The page's GIF encoder, from npm as the committed lockfile pins it.
 command -v npm >/dev/null || "$root/scripts/setup.sh" npm
-(cd "$root/hosts/web" &&
+mkdir -p "$build/npm"
+cp "$root/hosts/web/package.json" "$root/hosts/web/package-lock.json" "$build/npm/"
+(cd "$build/npm" &&
   npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-cp "$root/hosts/web/node_modules/omggif/omggif.js" "$site/"
+cp "$build/npm/node_modules/omggif/omggif.js" "$site/"
 
 # An option that emcc does not take the way it was given is dropped without
 # a word, and the program would then never give the browser its turn.
@@ -51,4 +59,13 @@ if ! grep -q 'asyncify_start_unwind' "$site/kelmor.js" ||
   echo "build-web: kelmor.js was linked without Asyncify" >&2
   exit 1
 fi
-echo "The page is in $site: python3 -m http.server -d $site"
+# emscripten leaves local names as they are; the page's own files keep
+# their top-level names (page.js reads FS, IDBFS and the run dependencies).
+esbuild "$site/kelmor.js" --minify --log-level=warning --allow-overwrite \
+  --outfile="$site/kelmor.js"
+for file in "$site"/*; do
+  case $file in *.gz|*.br) continue ;; esac
+  zopfli -c "$file" > "$file.gz"
+  brotli -f -q 11 -o "$file.br" "$file"
+done
+echo "The page is in $site: scripts/serve-web.py $site"

@@ -172,7 +172,10 @@ mergeInto(LibraryManager.library, {
         wakeUp(-e.errno);
         return;
       }
-      store.sync().then(function() { wakeUp(0); }, function(error) {
+      store.sync().then(function() {
+        if (Module['kelmorRenamed']) Module['kelmorRenamed'](to);
+        wakeUp(0);
+      }, function(error) {
         try {
           FS.rename(to, from);
           if (old) {

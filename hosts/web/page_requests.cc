@@ -70,8 +70,10 @@ void PageRequests::Carry(const std::string& request,
     finger_button_(request == "finger right");
   } else if (request == "png" && source) {
     const platform::Screen& screen = source->screen();
+    // Shown 4:3, as the window shows it and its screenshots say.
     Offer(EncodeIndexedPng(screen.pixel_width(), platform::kScreenHeight,
-                           screen.pixels(), platform::DefaultPalette()),
+                           screen.pixels(), platform::DefaultPalette(),
+                           platform::FourByThreeAspect(screen.pixel_width())),
           "KELMOR" + std::to_string(++screens_) + ".png");
   } else if (request.starts_with("picture png ")) {
     OfferPicturePng(request.substr(12));

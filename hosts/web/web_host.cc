@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "hosts/shared/clock.h"
 #include "hosts/shared/pointer_tracker.h"
@@ -331,6 +332,11 @@ EM_BOOL WebHost::OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
   if (IsFullscreenKey(event->key, modifiers)) {
     if (!event->repeat) kelmor_toggle_fullscreen();
     return true;
+  }
+  // Tab leads to the page's toolbar, unless a line is being typed.
+  if (std::string_view(event->key) == "Tab" &&
+      host.key_wait_ != platform::KeyWait::kLine) {
+    return false;
   }
   if (std::optional<std::string> code =
           KeyCodeForDomKey(event->key, modifiers)) {

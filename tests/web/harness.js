@@ -13,7 +13,8 @@ const kTypes = {
 };
 
 // Serves `roots` (URL prefix -> directory) on a free port of 127.0.0.1,
-// gzipped when `options.gzip` is set and the browser takes it.
+// gzipped (the file's .gz when there is one) when `options.gzip` is set and
+// the browser takes it.
 function serve(roots, options = {}) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
@@ -32,7 +33,9 @@ function serve(roots, options = {}) {
       'Cache-Control': 'no-store',
     };
     if (options.gzip && /gzip/.test(request.headers['accept-encoding'] || '')) {
-      const body = require('zlib').gzipSync(fs.readFileSync(file), {level: 9});
+      // The build's own .gz beside the file, when there is one.
+      const body = fs.existsSync(file + '.gz') ? fs.readFileSync(file + '.gz') :
+          require('zlib').gzipSync(fs.readFileSync(file), {level: 9});
       headers['Content-Encoding'] = 'gzip';
       headers['Content-Length'] = body.length;
       response.writeHead(200, headers);
@@ -65,6 +68,8 @@ class Page {
     page.kelmorLog = this.log;
     page.on('console', m => this.log.push('console: ' + m.text()));
     page.on('pageerror', e => this.log.push('page error: ' + e.message));
+    // Leaving a page with a drawing not saved is allowed.
+    page.on('dialog', d => { if (d.type() === 'beforeunload') d.accept(); });
   }
 
   static async open(browser, base, query = '', options = {}) {
@@ -233,6 +238,8 @@ function decodePng(bytes) {
       }
     } else if (type === 'IDAT') {
       png.data.push(body);
+    } else if (type === 'pHYs') {
+      png.phys = [body.readUInt32BE(0), body.readUInt32BE(4), body[8]];
     }
     at += 12 + length;
   }

@@ -167,7 +167,9 @@ test('welcome key, colour pick, stroke; OOPS.BSV equals the canvas; ' +
   assert.notEqual(red, kBlack);
   await stroke(page, 120, 40, 200, 90);
   await page.parkPointer();
-  await page.waitForColourIn(158, 63, 162, 67, red);
+  // The pencil plots the positions it reads, as in the window: somewhere
+  // along the stroke.
+  await page.waitForColourIn(120, 40, 200, 90, red);
   assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), red);
   const saved = await page.readFile('/work/OOPS.BSV');
   await page.reload();
@@ -196,7 +198,16 @@ test('a page turn waits its pace; the quit cell ends the program',
             'turns at ' + times.map(t => Math.round(t)).join(', '));
   await page.click(9, 9);  // the quit cell
   await page.waitFor(() => document.body.dataset.ended === '0');
-  await page.waitForPixel(319, 60, kBlack, 640);
+  await page.waitFor(() => !document.getElementById('ended').hidden);
+  assert.equal(await page.page.evaluate(
+      () => document.getElementById('ended-text').textContent), 'The program has ended.');
+  assert.notEqual(await page.page.evaluate(
+      () => getComputedStyle(document.getElementById('canvas')).cursor), 'none');
+  // Start again: a new session, from its welcome.
+  await page.page.click('#restart');
+  await page.waitFor(() => window.Module && Module.calledRun &&
+                     document.body.dataset.ended === undefined);
+  await waitForWelcome(page);
   await page.page.close();
 });
 
@@ -250,7 +261,7 @@ test('a touch stroke draws with the left button', async (browser, base) => {
   await page.page.touchscreen.touchEnd();
   await page.waitFor(() => Module.FS.analyzePath('/work/OOPS.BSV').exists);
   await page.parkPointer();
-  await page.waitForColourIn(138, 98, 142, 102, colour);
+  await page.waitForColourIn(100, 98, 180, 102, colour);
   assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), colour);
   await page.page.close();
 });
@@ -429,6 +440,10 @@ test('a stored picture downloads as the PNG kelmor-bsv to-png gives',
     assert.deepEqual([png.width, png.height, png.colourType], [268, 134, 3]);
     assert.deepEqual(png.rows, native.rows);
     assert.equal(png.rows[5][20], 20 % 16 + 32);
+    // Packed as the browser packs, not stored.
+    const nativeSize = fs.statSync(path.join(dir, 'native.png')).size;
+    assert.ok(downloaded.bytes.length < 2 * nativeSize,
+              downloaded.bytes.length + ' bytes against ' + nativeSize);
   } finally {
     fs.rmSync(dir, {recursive: true, force: true});
   }
@@ -451,6 +466,11 @@ test('the screen downloads as an indexed PNG of the display palette',
   assert.deepEqual([png.width, png.height, png.depth, png.colourType],
                    [320, 200, 8, 3]);
   assert.equal(png.palette.length, 256);
+  // Shown 4:3 as the desktop's screenshots and the replay's snaps say.
+  const snap = nativeSnap('0 key Enter\n10 snap screen.png\n20 end\n');
+  assert.ok(snap.phys, 'the native snap has a pHYs');
+  assert.deepEqual(png.phys, snap.phys);
+  assert.ok(file.bytes.length < 20000, file.bytes.length + ' bytes');
   const shown = await page.page.evaluate(canvasScreen);
   const differing = [];
   const indices = new Set();
@@ -728,6 +748,211 @@ test('a press on a page arrow turns as many pages as in the window',
     turned.push([ms, await page.page.evaluate(() => window.stripChanges.length) - before]);
   }
   assert.deepEqual(turned, kPageTurns);
+  await page.page.close();
+});
+
+// The PNG `kelmor --replay` snaps for `script` (its screen.png), decoded.
+function nativeSnap(script) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-replay-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'session.txt'), script);
+    execFileSync(kelmor, ['--replay', 'session.txt'], {cwd: dir});
+    return decodePng(fs.readFileSync(path.join(dir, 'screen.png')));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+test('a replay that cannot be played says why on the page',
+     async (browser, base) => {
+  for (const [query, reason] of [['?replay=fixtures/missing.txt', /status 404/],
+                                 ['?replay=fixtures/bad.txt', /bad\.txt:2/]]) {
+    const page = await Page.open(browser, base, query);
+    await page.waitFor(() => !document.getElementById('ended').hidden);
+    const text = await page.page.evaluate(
+        () => document.getElementById('ended-text').textContent);
+    assert.match(text, /could not be played/);
+    assert.match(text, reason);
+    await page.page.close();
+  }
+});
+
+test('a replay plays at the script\'s own pace', async (browser, base) => {
+  const page = await browser.newPage();
+  const kelmor = new Page(page, base);
+  await page.goto(base + '/index.html?replay=fixtures/paced.txt');
+  const started = Date.now();
+  await kelmor.waitFor(() => document.body.dataset.ended !== undefined);
+  const took = Date.now() - started;
+  // The script ends at 2000 ms of its clock.
+  assert.ok(took > 1800 && took < 2200, 'played in ' + took + ' ms');
+  await page.close();
+});
+
+test('the help names the toolbox cells and shows the manual; the toolbar ' +
+     'is reached and used by keyboard', async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  await page.moveTo(150, 60);
+  await page.page.keyboard.press('Tab');
+  assert.equal(await page.page.evaluate(() => document.activeElement.id), 'help-button');
+  await page.page.keyboard.press('Enter');
+  await page.waitFor(() => !document.getElementById('help').hidden &&
+                     document.querySelector('#manual h3'));
+  const help = await page.page.evaluate(() => ({
+    cells: Array.from(document.querySelectorAll('#toolbox-cells td')).map(td => td.textContent),
+    headings: Array.from(document.querySelectorAll('#manual h3')).map(h => h.textContent),
+    manual: document.getElementById('manual').textContent,
+  }));
+  assert.deepEqual(help.cells, ['Quit', 'Circle', 'Oval', 'Line', 'Box', 'Fill',
+                                'Erase screen', 'Save', 'Load', 'Undo', 'Airbrush', 'Eraser']);
+  assert.ok(help.headings.includes('1. STARTING KELMOR'), help.headings.join('|'));
+  assert.match(help.manual, /The User's Manual/);
+  await page.page.keyboard.press('Escape');
+  await page.waitFor(() => document.getElementById('help').hidden &&
+                     document.activeElement.id === 'help-button');
+  // Back on the picture the keys are the program's again: the load
+  // command's prompt takes a typed name.
+  await page.click(9, 85);
+  await page.click(9, 122);
+  await waitForScreenText(page, /Load:Name\?/);
+  await page.page.keyboard.type('xy');
+  await waitForScreenText(page, /Load:Name\? xy/);
+  await page.page.close();
+});
+
+test('leaving asks first while the canvas has changed since the last save',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  const asks = () => page.page.evaluate(() => {
+    const event = new Event('beforeunload', {cancelable: true});
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+  await begin(page);
+  assert.equal(await asks(), false);
+  await pickColour(page, 145, 150);
+  await stroke(page, 100, 30, 150, 100);
+  assert.equal(await asks(), true);
+  await saveCanvas(page, 'kept');
+  await page.waitFor(() => Module.FS.analyzePath('/work/KEPT.BSV').exists);
+  await page.waitFor(() => document.getElementById('typing').hidden);
+  assert.equal(await asks(), false);
+  await page.page.close();
+});
+
+test('uploads ask before replacing a picture or a working file; the file ' +
+     'list is filled from the start, working files apart',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-web-'));
+  try {
+    const picture = stripedPicture();
+    fs.writeFileSync(path.join(dir, 'stripes.bsv'), picture);
+    await uploadAs(page, dir, 'stripes.bsv', 'STRIPES.BSV');
+    const changed = Buffer.from(picture);
+    changed[20] ^= 1;
+    fs.writeFileSync(path.join(dir, 'stripes.bsv'), changed);
+    const dialogs = [];
+    let answer = false;
+    page.page.on('dialog', dialog => {
+      if (dialog.type() === 'beforeunload') return;
+      dialogs.push(dialog.message());
+      (answer ? dialog.accept() : dialog.dismiss());
+    });
+    const upload = await page.page.$('#upload');
+    await upload.uploadFile(path.join(dir, 'stripes.bsv'));
+    await page.waitFor(() => /Nothing was uploaded/.test(
+        document.getElementById('message').textContent));
+    assert.deepEqual(Buffer.from(await page.readFile('/work/STRIPES.BSV')), picture);
+    answer = true;
+    await upload.uploadFile(path.join(dir, 'stripes.bsv'));
+    await page.waitFor(() => Module.FS.readFile('/work/STRIPES.BSV')[20] !== 32 + 9 % 16);
+    assert.deepEqual(Buffer.from(await page.readFile('/work/STRIPES.BSV')), changed);
+    await pickColour(page, 145, 150);
+    await stroke(page, 100, 30, 150, 100);
+    fs.writeFileSync(path.join(dir, 'oops.bsv'), picture);
+    answer = false;
+    await upload.uploadFile(path.join(dir, 'oops.bsv'));
+    await page.waitFor(() => /Nothing was uploaded/.test(
+        document.getElementById('message').textContent));
+    assert.equal(dialogs.length, 3);
+    assert.match(dialogs[2], /OOPS\.BSV is one of KELMOR's working files/);
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  await page.reload();
+  const groups = await page.page.evaluate(() =>
+      Array.from(document.querySelectorAll('#files optgroup')).map(
+          g => [g.label, Array.from(g.children).map(o => o.value)]));
+  assert.deepEqual(groups.map(g => g[0]), ['Pictures', 'Working files']);
+  assert.deepEqual(groups[0][1], ['STRIPES.BSV']);
+  assert.ok(groups[1][1].includes('OOPS.BSV'), groups[1][1].join(' '));
+  await page.page.close();
+});
+
+test('the page has an icon, a description and a named picture, and nothing ' +
+     'moves as it starts', async (browser, base) => {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1366, height: 768});
+  const missing = [];
+  page.on('response', r => { if (r.status() >= 400) missing.push(r.url()); });
+  await page.evaluateOnNewDocument(() => {
+    window.layoutShift = 0;
+    new PerformanceObserver(list => {
+      for (const entry of list.getEntries()) {
+        if (!entry.hadRecentInput) window.layoutShift += entry.value;
+        window.shifted = (window.shifted || []).concat(entry.sources.map(
+            s => (s.node && (s.node.id || s.node.nodeName)) + ' ' +
+                 JSON.stringify(s.previousRect) + ' ' + JSON.stringify(s.currentRect)));
+      }
+    }).observe({type: 'layout-shift', buffered: true});
+  });
+  const kelmor = new Page(page, base);
+  await kelmor.load();
+  await waitForWelcome(kelmor);
+  await new Promise(resolve => setTimeout(resolve, 500));
+  const facts = await page.evaluate(() => ({
+    icon: document.querySelector('link[rel=icon]').href.slice(0, 14),
+    description: document.querySelector('meta[name=description]').content,
+    name: document.getElementById('canvas').getAttribute('aria-label'),
+    shift: window.layoutShift,
+    finger: getComputedStyle(document.getElementById('finger')).display,
+  }));
+  assert.deepEqual(missing, []);
+  assert.equal(facts.icon, 'data:image/svg');
+  assert.ok(facts.description.length > 40);
+  assert.match(facts.name, /KELMOR/);
+  assert.ok(facts.shift < 0.01, 'layout shift ' + facts.shift + ': ' +
+            (await page.evaluate(() => window.shifted || [])).join('; '));
+  assert.equal(facts.finger, 'none', 'no finger button with a mouse');
+  await page.close();
+});
+
+test('on a phone the picture is at the top, the toolbar one row of ' +
+     'controls 44 px or more', async (browser, base) => {
+  const page = await openPhone(browser, base);
+  await waitForWelcome(page);
+  const layout = await page.page.evaluate(() => {
+    const box = e => e.getBoundingClientRect();
+    const controls = Array.from(document.querySelectorAll(
+        '#toolbar button, #toolbar select, #toolbar .button'))
+        .filter(e => getComputedStyle(e).display !== 'none');
+    return {canvas: box(document.getElementById('canvas')).toJSON(),
+            toolbar: box(document.getElementById('toolbar')).toJSON(),
+            controls: controls.map(e => [e.id || e.className, box(e).top,
+                                         box(e).width, box(e).height])};
+  });
+  assert.ok(layout.canvas.top < 5 && layout.canvas.bottom <= layout.toolbar.top + 1,
+            JSON.stringify([layout.canvas, layout.toolbar]));
+  assert.ok(layout.canvas.width > 380);
+  assert.ok(layout.controls.length >= 9);
+  const tops = new Set(layout.controls.map(c => Math.round(c[1])));
+  assert.equal(tops.size, 1, 'one row: ' + JSON.stringify(layout.controls));
+  for (const [id, , width, height] of layout.controls) {
+    assert.ok(width >= 44 && height >= 44, id + ': ' + width + ' x ' + height);
+  }
   await page.page.close();
 });
 

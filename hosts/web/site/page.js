@@ -15,7 +15,17 @@
   var stage = document.getElementById('stage');
   var message = document.getElementById('message');
 
-  function say(text) { message.textContent = text; }
+  // A message stays until the next one, or 10 s when it is `passing`.
+  var messageTimer = 0;
+  function say(text, passing) {
+    message.textContent = text;
+    clearTimeout(messageTimer);
+    if (passing) {
+      messageTimer = setTimeout(function () {
+        if (message.textContent === text) message.textContent = '';
+      }, 10000);
+    }
+  }
 
   function takeDroppedScript(id) {
     var key = 'kelmor-dropped-' + id;
@@ -114,6 +124,7 @@
       return;
     }
     watchStoreTransactions();
+    Module.kelmorRenamed = renamed;
     FS.mount(IDBFS, {}, '/work');
     // A written, synced or renamed file goes through before the program
     // goes on (glue.js); a removed one once it gives the browser its turn.
@@ -135,6 +146,7 @@
           say('The browser\'s storage cannot be read (' + error +
               '): this tab keeps nothing.');
         }
+        listFiles();
         removeRunDependency('kelmor-store');
       });
       if (owner) askPersistence();
@@ -142,7 +154,7 @@
   }
 
   function download(bytes, name, type) {
-    var url = URL.createObjectURL(new Blob([bytes], {type: type}));
+    var url = URL.createObjectURL(new Blob([bytes], {type: type}));  // bytes or a Blob
     var link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -152,16 +164,109 @@
     setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
   }
 
+  // The program's PNG files hold their pixels in stored deflate blocks; the
+  // browser's own deflate packs them before they are downloaded. The same
+  // image, chunk for chunk, with one IDAT.
+  var crcTable = null;
+  function crc32(bytes) {
+    if (!crcTable) {
+      crcTable = new Uint32Array(256);
+      for (var n = 0; n < 256; ++n) {
+        var c = n;
+        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c >>> 0;
+      }
+    }
+    var crc = 0xFFFFFFFF;
+    for (var i = 0; i < bytes.length; ++i) {
+      crc = crcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >>> 8);
+    }
+    return (crc ^ 0xFFFFFFFF) >>> 0;
+  }
+
+  function through(stream, bytes) {
+    return new Response(new Blob([bytes]).stream().pipeThrough(stream))
+        .arrayBuffer().then(function (b) { return new Uint8Array(b); });
+  }
+
+  function compressPng(png) {
+    if (!window.CompressionStream) return Promise.reject();
+    var view = new DataView(png.buffer, png.byteOffset, png.byteLength);
+    var before = [], after = [], data = [];
+    for (var at = 8; at + 12 <= png.length;) {
+      var length = view.getUint32(at);
+      var type = String.fromCharCode.apply(null, png.subarray(at + 4, at + 8));
+      var chunk = png.subarray(at, at + 12 + length);
+      if (type === 'IDAT') data.push(png.subarray(at + 8, at + 8 + length));
+      else (data.length ? after : before).push(chunk);
+      at += 12 + length;
+    }
+    if (!data.length) return Promise.reject();
+    return through(new DecompressionStream('deflate'), new Blob(data))
+        .then(function (raw) {
+          return through(new CompressionStream('deflate'), raw);
+        }).then(function (packed) {
+          var idat = new Uint8Array(12 + packed.length);
+          var frame = new DataView(idat.buffer);
+          frame.setUint32(0, packed.length);
+          idat.set([73, 68, 65, 84], 4);
+          idat.set(packed, 8);
+          frame.setUint32(8 + packed.length, crc32(idat.subarray(4, 8 + packed.length)));
+          return new Blob([png.subarray(0, 8)].concat(before, [idat], after));
+        });
+  }
+
   function request(text) {
     Module.kelmorRequests.push(text);
     if (Module.kelmorResume) Module.kelmorResume();
   }
 
+  // The program's working files, apart from the user's pictures.
+  var kWorkingFiles = ['OOPS.BSV', 'UNDO.BSV'];
+  // Whether the canvas has changed since a picture was last saved: the
+  // program writes its undo picture before a tool changes the canvas, and a
+  // saved picture under its own name.
+  var unsaved = false;
+  var uploading = {};
+  function renamed(to) {
+    var name = to.split('/').pop();
+    if (kWorkingFiles.indexOf(name) >= 0) {
+      unsaved = true;
+    } else if (uploading[name]) {
+      delete uploading[name];
+    } else if (!/^\./.test(name)) {
+      unsaved = false;
+    }
+    listFiles();
+  }
+  window.addEventListener('beforeunload', function (event) {
+    if (!unsaved || replay || store.readOnly || document.body.dataset.ended) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+
+  // The name the program stores an upload under, as it makes it (the rule
+  // itself is the program's: this only asks before a picture is replaced).
+  function storedName(file) {
+    var base = file.name.replace(/\.[^.]*$/, '').toUpperCase();
+    return /^[A-Z0-9]{1,8}$/.test(base) ? base + '.BSV' : null;
+  }
+
   function upload(file) {
     if (replay) { say('A replay keeps no uploads.'); return; }
     if (/[\/\x00]/.test(file.name)) { say('That file name cannot be used.'); return; }
+    var name = storedName(file);
+    if (name && FS.analyzePath(workDir + '/' + name).exists) {
+      var question = kWorkingFiles.indexOf(name) >= 0 ?
+          name + ' is one of KELMOR\'s working files (' +
+              (name === 'OOPS.BSV' ? 'the canvas as last drawn' : 'the undo picture') +
+              '). Replace it with ' + file.name + '?' :
+          'Replace the stored picture ' + name + ' with ' + file.name + '?';
+      if (!window.confirm(question)) { say('Nothing was uploaded.', true); return; }
+    }
     file.arrayBuffer().then(function (data) {
       FS.writeFile('/session/' + file.name, new Uint8Array(data));
+      if (name) uploading[name] = true;
       request('upload ' + file.name);
     });
   }
@@ -191,6 +296,7 @@
     });
   }
 
+  // The file list: the pictures, then the working files apart.
   function listFiles() {
     var select = document.getElementById('files');
     var chosen = select.value;
@@ -198,14 +304,23 @@
     var names = [];
     try {
       names = FS.readdir(workDir).filter(function (name) {
-        return FS.isFile(FS.stat(workDir + '/' + name).mode);
+        return name.charAt(0) !== '.' &&
+               FS.isFile(FS.stat(workDir + '/' + name).mode);
       }).sort();
     } catch (e) {}
-    names.forEach(function (name) {
-      var option = document.createElement('option');
-      option.value = option.textContent = name;
-      select.appendChild(option);
-    });
+    [['Pictures', names.filter(function (n) { return kWorkingFiles.indexOf(n) < 0; })],
+     ['Working files', names.filter(function (n) { return kWorkingFiles.indexOf(n) >= 0; })]]
+        .forEach(function (group) {
+          if (!group[1].length) return;
+          var optgroup = document.createElement('optgroup');
+          optgroup.label = group[0];
+          group[1].forEach(function (name) {
+            var option = document.createElement('option');
+            option.value = option.textContent = name;
+            optgroup.appendChild(option);
+          });
+          select.appendChild(optgroup);
+        });
     if (names.indexOf(chosen) >= 0) select.value = chosen;
   }
 
@@ -342,7 +457,8 @@
     finger.onclick = function () {
       var right = finger.getAttribute('aria-pressed') !== 'true';
       finger.setAttribute('aria-pressed', String(right));
-      finger.textContent = 'Finger: ' + (right ? 'right' : 'left') + ' button';
+      finger.querySelector('.label').textContent =
+          'Finger: ' + (right ? 'right' : 'left') + ' button';
       request(right ? 'finger right' : 'finger left');
     };
     var files = document.getElementById('files');
@@ -408,7 +524,7 @@
     preRun: [mountStore],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    say: say,
+    say: function (text) { say(text, true); },
     keysWanted: keysWanted,
     screenText: function (text) {
       document.getElementById('screen-text').textContent = text;
@@ -416,13 +532,114 @@
     toggleFullscreen: toggleFullscreen,
     timelapse: timelapse,
     offerDownload: function (path, name) {
-      download(FS.readFile(path), name, 'image/png');
+      var png = FS.readFile(path);
+      compressPng(png).then(function (small) {
+        download(small, name, 'image/png');
+      }, function () {
+        download(png, name, 'image/png');
+      });
     },
+    // The program's last screen stays behind a notice that it has ended,
+    // with the reason when it did not end well, and a way to start again.
     onProgramEnded: function (status) {
       document.body.dataset.ended = String(status);
-      say('The program has ended. Reload the page to start it again.');
+      canvas.style.cursor = 'auto';
+      keysWanted(0);
+      var reason = status !== 0 && message.textContent;
+      document.getElementById('ended-text').textContent = replay ?
+          (status === 0 ? 'The input script has been played.' :
+                          'The input script could not be played: ' + reason) :
+          'The program has ended' + (reason ? ': ' + reason : '.');
+      document.getElementById('ended').hidden = false;
+      document.getElementById('restart').focus();
     },
   };
+  // The help: the toolbox's cells named, and the manual, read from the
+  // site when first opened.
+  function wireHelp() {
+    var help = document.getElementById('help');
+    var button = document.getElementById('help-button');
+    var loaded = false;
+    function show(open) {
+      help.hidden = !open;
+      button.setAttribute('aria-expanded', String(open));
+      if (open) {
+        document.getElementById('help-close').focus();
+        if (!loaded) {
+          loaded = true;
+          fetch('KELMOR.DOC').then(function (r) {
+            if (!r.ok) throw new Error('status ' + r.status);
+            return r.text();
+          }).then(renderManual, function (error) {
+            loaded = false;
+            document.getElementById('manual').textContent =
+                'The manual cannot be read (' + error.message + ').';
+          });
+        }
+      } else {
+        button.focus();
+      }
+    }
+    button.onclick = function () { show(help.hidden); };
+    document.getElementById('help-close').onclick = function () { show(false); };
+  }
+
+  // The manual's text as headings, paragraphs and indented blocks.
+  function renderManual(text) {
+    var manual = document.getElementById('manual');
+    manual.textContent = '';
+    text.replace(/\r/g, '').split(/\n\s*\n/).forEach(function (block, i) {
+      if (!block.trim()) return;
+      var lines = block.split('\n');
+      var element;
+      if (i === 0) {
+        element = document.createElement('h2');
+        element.textContent = block.trim().replace(/\s+/g, ' ');
+      } else if (lines.length === 1 && /^\d+\.\s+[A-Z][A-Z ,'-]+$/.test(lines[0])) {
+        element = document.createElement('h3');
+        element.textContent = lines[0];
+      } else if (lines.every(function (l) { return /^\s{2,}/.test(l); })) {
+        element = document.createElement('pre');
+        element.textContent = block;
+      } else {
+        element = document.createElement('p');
+        element.textContent = block.replace(/\s*\n\s*/g, ' ');
+      }
+      manual.appendChild(element);
+    });
+  }
+
+  // The toolbar by keyboard: Tab reaches it (the program takes Tab only in
+  // a typed line), and while one of the page's controls has the focus its
+  // keys are its own; a click on the picture gives the keys back to the
+  // program, and a button clicked with the pointer does not keep them.
+  function wireKeyboard() {
+    var controls = '#toolbar, #help, #offer, #ended, #key';
+    window.addEventListener('keydown', function (event) {
+      var focused = document.activeElement;
+      if (!focused || !focused.closest || !focused.closest(controls)) return;
+      event.stopImmediatePropagation();
+      if (event.key === 'Escape') {
+        if (focused.closest('#help')) document.getElementById('help-close').click();
+        else canvas.focus();
+      }
+      if (focused.id === 'upload-label' && (event.key === 'Enter' || event.key === ' ')) {
+        event.preventDefault();
+        document.getElementById('upload').click();
+      }
+    }, true);
+    document.getElementById('toolbar').addEventListener('click', function (event) {
+      var button = event.target.closest('button');
+      if (button && event.detail > 0) button.blur();
+    });
+    canvas.addEventListener('mousedown', function () { canvas.focus(); });
+    document.getElementById('restart').onclick = function () {
+      location.href = 'index.html';
+    };
+  }
+
   wireToolbar();
   wireKeys();
+  wireHelp();
+  wireKeyboard();
 })();
