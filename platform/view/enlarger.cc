@@ -10,6 +10,9 @@
 namespace kelmor::platform::view {
 namespace {
 
+// Pixels a run's copy writes at a time (up to this many past its end).
+constexpr int kRunStep = 8;
+
 // Blends two pixels, `weight` 256ths of the way from a to b.
 std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   const std::uint32_t keep = 256 - weight;
@@ -22,7 +25,11 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
 
 // One blended row: `weight` 256ths of the way from `first` to `second`,
 // byte by byte (the channels and the opaque alpha alike) in 16-bit
-// arithmetic, which vectorises well.
+// arithmetic, which vectorises well (twice as wide where the processor has
+// AVX2).
+#if defined(__x86_64__) && defined(__linux__) && !defined(__EMSCRIPTEN__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void BlendRow(const std::uint32_t* first, const std::uint32_t* second,
               std::uint32_t* out, int width, std::uint32_t weight) {
   const auto* a = reinterpret_cast<const std::uint8_t*>(first);
@@ -58,9 +65,12 @@ Enlarger::Enlarger(int in_width, int in_height, int out_width, int out_height)
       in_height_(in_height),
       columns_(Taps(in_width, out_width)),
       rows_(Taps(in_height, out_height)),
-      widened_(static_cast<std::size_t>(in_height) * out_width) {
+      widened_(2 * static_cast<std::size_t>(out_width + kRunStep)) {
   for (int x = 0; x < out_width; ++x) {
-    column_first_.push_back(columns_[x].first);
+    if (runs_.empty() || runs_.back().input != columns_[x].first) {
+      runs_.push_back({columns_[x].first, x, 0});
+    }
+    ++runs_.back().length;
     if (columns_[x].weight != 0) blended_columns_.push_back(x);
   }
 }
@@ -90,32 +100,54 @@ ViewRect Enlarger::EnlargePart(const std::uint32_t* in, int in_pitch,
   const int from_y = std::max(changed.y, 0);
   const int to_y = std::min(changed.y + changed.height, in_height_);
   if (from_x >= to_x || from_y >= to_y) return {};
-  const auto [left, right] = Touched(columns_, from_x, to_x);
+  // Plain names, not bindings, so that the lambda below may capture them.
+  const std::pair<int, int> columns = Touched(columns_, from_x, to_x);
+  const int left = columns.first;
+  const int right = columns.second;
   const auto [top, bottom] = Touched(rows_, from_y, to_y);
-  const int out_width = static_cast<int>(columns_.size());
   const auto blended_from =
       std::lower_bound(blended_columns_.begin(), blended_columns_.end(), left);
   const auto blended_to =
       std::lower_bound(blended_from, blended_columns_.end(), right);
-  for (int y = from_y; y < to_y; ++y) {
-    const std::uint32_t* row = in + y * in_pitch;
-    std::uint32_t* widened = &widened_[y * out_width];
-    for (int x = left; x < right; ++x) widened[x] = row[column_first_[x]];
-    for (auto x = blended_from; x != blended_to; ++x) {
-      const Tap& tap = columns_[*x];
-      widened[*x] = Blend(row[tap.first], row[tap.second], tap.weight);
+  const auto first_run =
+      std::partition_point(runs_.begin(), runs_.end(), [&](const Run& run) {
+        return run.from + run.length <= left;
+      });
+  const int stride = static_cast<int>(columns_.size()) + kRunStep;
+  // An output row blends input rows next to each other, so two widened rows
+  // (even and odd) are enough, each widened once and still hot when copied.
+  int held[2] = {-1, -1};
+  auto widened = [&](int y) {
+    std::uint32_t* widened = &widened_[(y & 1) * stride];
+    if (held[y & 1] != y) {
+      const std::uint32_t* row = in + y * in_pitch;
+      // Whole runs, in order, so that what one writes past its end the next
+      // writes again.
+      for (auto run = first_run; run != runs_.end() && run->from < right;
+           ++run) {
+        const std::uint32_t pixel = row[run->input];
+        std::uint32_t* target = widened + run->from;
+        for (int done = 0; done < run->length; done += kRunStep) {
+          for (int i = 0; i < kRunStep; ++i) target[done + i] = pixel;
+        }
+      }
+      for (auto x = blended_from; x != blended_to; ++x) {
+        const Tap& tap = columns_[*x];
+        widened[*x] = Blend(row[tap.first], row[tap.second], tap.weight);
+      }
+      held[y & 1] = y;
     }
-  }
+    return widened + left;
+  };
   const int width = right - left;
   for (int y = top; y < bottom; ++y) {
     const Tap& tap = rows_[y];
-    const std::uint32_t* first = &widened_[tap.first * out_width + left];
     std::uint32_t* target = out + y * out_pitch + left;
     if (tap.weight == 0) {
-      std::memcpy(target, first, width * sizeof *target);
+      std::memcpy(target, widened(tap.first), width * sizeof *target);
     } else {
-      BlendRow(first, &widened_[tap.second * out_width + left], target, width,
-               tap.weight);
+      const std::uint32_t* first = widened(tap.first);
+      BlendRow(first, widened(tap.second), target, width, tap.weight);
     }
   }
   return {left, top, width, bottom - top};

@@ -23,8 +23,8 @@ class Enlarger {
 
   // Enlarges again only what input rectangle `changed` (input pixels) takes
   // part in, and returns that output rectangle (empty when `changed` is).
-  // The rest of `out` must hold this enlarger's earlier output of the same
-  // input outside `changed`.
+  // `in` is the whole input; the rest of `out` must hold this enlarger's
+  // earlier output of the same input outside `changed`.
   ViewRect EnlargePart(const std::uint32_t* in, int in_pitch,
                        std::uint32_t* out, int out_pitch,
                        const ViewRect& changed);
@@ -52,11 +52,17 @@ class Enlarger {
   int in_height_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
-  // The columns' first pixels apart, and the columns that blend, so that a
-  // row is widened in one plain copy and a short pass of blends.
-  std::vector<int> column_first_;
+  // Output columns [from, from + length) start as a copy of input column
+  // `input`; the columns that blend are then written over.
+  struct Run {
+    int input;
+    int from;
+    int length;
+  };
+  std::vector<Run> runs_;
   std::vector<int> blended_columns_;
-  std::vector<std::uint32_t> widened_;  // each input row at the output width
+  std::vector<std::uint32_t> widened_;  // two input rows at the output width
+                                       // (and a run's step over)
 };
 
 }  // namespace kelmor::platform::view
