@@ -109,10 +109,9 @@ ViewRect Enlarger::EnlargePart(const std::uint32_t* in, int in_pitch,
       std::lower_bound(blended_columns_.begin(), blended_columns_.end(), left);
   const auto blended_to =
       std::lower_bound(blended_from, blended_columns_.end(), right);
-  const auto first_run =
-      std::partition_point(runs_.begin(), runs_.end(), [&](const Run& run) {
-        return run.from + run.length <= left;
-      });
+  const auto first_run = std::partition_point(
+      runs_.begin(), runs_.end(),
+      [&](const Run& run) { return run.from + run.length <= left; });
   const int stride = static_cast<int>(columns_.size()) + kRunStep;
   // An output row blends input rows next to each other, so two widened rows
   // (even and odd) are enough, each widened once and still hot when copied.

@@ -62,7 +62,7 @@ class Enlarger {
   std::vector<Run> runs_;
   std::vector<int> blended_columns_;
   std::vector<std::uint32_t> widened_;  // two input rows at the output width
-                                       // (and a run's step over)
+                                        // (and a run's step over)
 };
 
 }  // namespace kelmor::platform::view
