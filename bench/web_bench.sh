@@ -47,7 +47,8 @@ if [ -x "$desktop" ]; then
     "$(echo "$(gzip -9c "$stripped" | wc -c) / 1024" | bc -l)" \
     "$(echo "$(cat "$(dirname "$desktop")"/*.PAL "$(dirname "$desktop")"/TOOL.ICO | gzip -9c | wc -c) / 1024" | bc -l)"
   if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
-    "$root/bench/idle_cpu.sh" "$desktop" "$seconds"
+    "$root/bench/idle_cpu.sh" "$desktop" "$seconds" ||
+      echo "idle CPU: not measured (bench/idle_cpu.sh failed)"
   else
     echo "idle CPU: needs xvfb-run and xdotool (scripts/setup.sh installs them)"
   fi

@@ -59,10 +59,12 @@ if ! grep -q 'asyncify_start_unwind' "$site/kelmor.js" ||
   echo "build-web: kelmor.js was linked without Asyncify" >&2
   exit 1
 fi
-# emscripten leaves local names as they are; the page's own files keep
-# their top-level names (page.js reads FS, IDBFS and the run dependencies).
-esbuild "$site/kelmor.js" --minify --log-level=warning --allow-overwrite \
-  --outfile="$site/kelmor.js"
+# emscripten leaves local names as they are. Scripts keep their top-level
+# names (page.js reads FS, IDBFS and the run dependencies of kelmor.js).
+for script in kelmor.js page.js omggif.js; do
+  esbuild "$site/$script" --minify --log-level=warning --allow-overwrite \
+    --outfile="$site/$script"
+done
 for file in "$site"/*; do
   case $file in *.gz|*.br) continue ;; esac
   zopfli -c "$file" > "$file.gz"

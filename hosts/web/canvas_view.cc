@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "hosts/web/page_calls.h"
 #include "platform/view/shown_picture.h"
@@ -14,6 +15,30 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kStage = "#stage";
+
+// The smallest rectangle of `width`-pixel rows that holds every pixel in
+// which `before` and `after` differ.
+platform::view::ViewRect ChangedRect(const std::vector<std::uint32_t>& before,
+                                     const std::vector<std::uint32_t>& after,
+                                     int width) {
+  const int rows = static_cast<int>(after.size()) / width;
+  int top = rows, bottom = -1, left = width, right = -1;
+  for (int y = 0; y < rows; ++y) {
+    const std::uint32_t* a = &before[std::size_t(y) * width];
+    const std::uint32_t* b = &after[std::size_t(y) * width];
+    if (std::memcmp(a, b, sizeof(std::uint32_t) * width) == 0) continue;
+    top = std::min(top, y);
+    bottom = y;
+    int x = 0;
+    while (a[x] == b[x]) ++x;
+    left = std::min(left, x);
+    int last = width - 1;
+    while (a[last] == b[last]) --last;
+    right = std::max(right, last);
+  }
+  if (bottom < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
 
 }  // namespace
 
@@ -33,6 +58,7 @@ void CanvasView::Resize() {
   emscripten_set_element_css_size(kCanvas, picture_.width / pixel_ratio_,
                                   picture_.height / pixel_ratio_);
   shown_.Invalidate();
+  whole_ = true;
 }
 
 // The point in the canvas's device pixels.
@@ -69,15 +95,30 @@ void CanvasView::Show(const platform::Screen& screen,
   shared::ConvertFrame(screen, frame_.data(), width,
                        platform::view::RgbaPalette());
   if (cursor) shared::DrawCursor(frame_.data(), width, width, *cursor);
-  if (!enlarger_ || !enlarger_->Fits(width, platform::kScreenHeight,
-                                     picture_.width, picture_.height)) {
+  const bool whole = whole_ || !enlarger_ ||
+                     previous_.size() != frame_.size() ||
+                     !enlarger_->Fits(width, platform::kScreenHeight,
+                                      picture_.width, picture_.height);
+  if (whole) {
     enlarger_.emplace(width, platform::kScreenHeight, picture_.width,
                       picture_.height);
     enlarged_.resize(static_cast<std::size_t>(picture_.width) *
                      picture_.height);
+    enlarger_->Enlarge(frame_.data(), width, enlarged_.data(), picture_.width);
+    kelmor_put_frame(enlarged_.data(), picture_.width, picture_.height, 0, 0,
+                     picture_.width, picture_.height);
+  } else {
+    // Only what changed is enlarged again and put into the canvas.
+    const platform::view::ViewRect out = enlarger_->EnlargePart(
+        frame_.data(), width, enlarged_.data(), picture_.width,
+        ChangedRect(previous_, frame_, width));
+    if (out.width > 0 && out.height > 0) {
+      kelmor_put_frame(enlarged_.data(), picture_.width, picture_.height, out.x,
+                       out.y, out.width, out.height);
+    }
   }
-  enlarger_->Enlarge(frame_.data(), width, enlarged_.data(), picture_.width);
-  kelmor_put_frame(enlarged_.data(), picture_.width, picture_.height);
+  previous_ = frame_;
+  whole_ = false;
   shown_.Shown(screen, cursor);
 }
 

@@ -46,6 +46,8 @@ class CanvasView {
   std::vector<std::uint32_t> enlarged_;
   std::optional<platform::view::Enlarger> enlarger_;
   shared::ShownFrame shown_;
+  std::vector<std::uint32_t> previous_;  // the frame last put into the canvas
+  bool whole_ = true;                    // the canvas must be put whole
 };
 
 // The arrow's place for `pointer` when the cursor is shown.

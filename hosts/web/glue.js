@@ -40,14 +40,16 @@ mergeInto(LibraryManager.library, {
     if (resume) Promise.resolve().then(resume);
   },
 
-  // Copies `width` x `height` RGBA pixels into the canvas.
-  kelmor_put_frame: function(pixels, width, height) {
+  // Copies the rectangle (x, y, w, h) of `width` x `height` RGBA pixels
+  // into the canvas.
+  kelmor_put_frame: function(pixels, width, height, x, y, w, h) {
     var canvas = Module['canvas'];
     if (!canvas.kelmorContext) {
       canvas.kelmorContext = canvas.getContext('2d', {alpha: false});
     }
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    canvas.kelmorContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+    canvas.kelmorContext.putImageData(new ImageData(bytes, width, height), 0, 0,
+                                      x, y, w, h);
     if (!Module['firstFrameAt']) Module['firstFrameAt'] = performance.now();
   },
 

@@ -8,7 +8,10 @@ void kelmor_wait_frame();
 // Returns when kelmor_wake is called or after `ms` milliseconds.
 void kelmor_wait_input(double ms);
 void kelmor_wake();
-void kelmor_put_frame(const void* rgba, int width, int height);
+// Puts the rectangle (x, y, w, h) of `width` x `height` RGBA pixels into the
+// canvas.
+void kelmor_put_frame(const void* rgba, int width, int height, int x, int y,
+                      int w, int h);
 // The canvas's top-left corner in the page's client coordinates.
 void kelmor_canvas_origin(double* x, double* y);
 void kelmor_toggle_fullscreen();

@@ -81,8 +81,7 @@ int Run(CanvasView& view) {
   options.recording = std::string(kSessionDirectory) + "/recording.txt";
   options.uploads = kSessionDirectory;
   options.working_directory = kWorkingDirectory;
-  std::unique_ptr<platform::Host> host =
-      MakeWebHost(view, options);
+  std::unique_ptr<platform::Host> host = MakeWebHost(view, options);
   return app::RunProgram(*host, {kDataDirectory});
 }
 
