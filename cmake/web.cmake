@@ -89,6 +89,12 @@ target_link_options(kelmor PRIVATE
   "-sASYNCIFY_REMOVE=[${kelmor_never_sleep}]"
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
+  # What page.js gives the runtime; the rest of Module is the page's own.
+  "-sINCOMING_MODULE_JS_API=['arguments','canvas','preRun','print','printErr']"
+  # The page asks for fullscreen itself, from its own event handlers.
+  -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+  # A second round of size optimisation after Asyncify's.
+  -sBINARYEN_EXTRA_PASSES=-Oz
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0
