@@ -42,7 +42,16 @@ fi
 emcmake cmake -S "$root" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
   ${KELMOR_WERROR:+-DKELMOR_WERROR="$KELMOR_WERROR"} \
   -DKELMOR_NATIVE_BUILD="$native" -DKELMOR_SITE="$site" >/dev/null
-cmake --build "$wasm" -j"${KELMOR_JOBS:-6}"
+cmake --build "$wasm" -j"${KELMOR_JOBS:-6}" 2>&1 | tee "$build/wasm-build.log"
+# A name in an Asyncify list that matches no function is taken without
+# complaint (wasm-opt only warns): one misspelt, or one that the compiler
+# has since folded into its callers, is refused; the link is done again
+# next time.
+if grep 'Asyncify [a-z]*list contained a non-' "$build/wasm-build.log" >&2; then
+  echo "build-web: cmake/web.cmake names functions the link does not have" >&2
+  rm -f "$site/kelmor.js"
+  exit 1
+fi
 cp "$root"/hosts/web/site/* "$native/KELMOR.DOC" "$site/"
 # The page's GIF encoder, from npm as the committed lockfile pins it.
 command -v npm >/dev/null || "$root/scripts/setup.sh" npm
@@ -63,7 +72,7 @@ fi
 # function of its own so that the minifier may shorten its top-level names
 # too; it hands on the ones page.js reads (FS, IDBFS and the run
 # dependencies), and takes the Module that page.js has set up. The other
-# scripts keep their top-level names.
+# scripts keep their top-level names; page.css is minified too.
 # (A kelmor.js that the link left as it was is wrapped already.)
 if head -c 11 "$site/kelmor.js" | grep -q '^var Module'; then
   {
@@ -74,7 +83,7 @@ if head -c 11 "$site/kelmor.js" | grep -q '^var Module'; then
   } > "$site/kelmor.js.whole"
   mv "$site/kelmor.js.whole" "$site/kelmor.js"
 fi
-for script in kelmor.js page.js omggif.js; do
+for script in kelmor.js page.js omggif.js page.css; do
   esbuild "$site/$script" --minify --log-level=warning --allow-overwrite \
     --outfile="$site/$script"
 done
