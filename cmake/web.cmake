@@ -64,7 +64,10 @@ endif()
 target_link_libraries(kelmor PRIVATE ${libcxx_noexcept})
 set(glue ${CMAKE_SOURCE_DIR}/hosts/web/glue.js)
 list(TRANSFORM data_files PREPEND ${KELMOR_NATIVE_BUILD}/ OUTPUT_VARIABLE shipped)
-set_property(TARGET kelmor APPEND PROPERTY LINK_DEPENDS ${glue} ${shipped})
+# page.js too: what of the runtime it uses is kept (scripts/build-web.sh).
+set_property(TARGET kelmor APPEND PROPERTY LINK_DEPENDS ${glue} ${shipped}
+             ${CMAKE_SOURCE_DIR}/hosts/web/site/page.js
+             ${CMAKE_SOURCE_DIR}/scripts/trim-runtime.js)
 add_dependencies(kelmor kelmor_packed_pictures)
 # Asyncify lets the program's own polling loop give the browser its turn;
 # the imports listed are the page calls that sleep. Every call made where an
@@ -107,6 +110,13 @@ set(kelmor_never_sleep
   # the page's event handlers run in the browser's turn
   *WebHost::On* *WebHost::PushKey* *WebHost::WebHost* *WebHost::Touch*
   *WebHost::Move* *WebHost::Button* *WebHost::KeysWanted* *WebHost::Input*)
+# emscripten optimises the wasm once after Asyncify; optimising it again
+# until it shrinks no more takes off a little more.
+find_program(WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET kelmor POST_BUILD
+  COMMAND ${WASM_OPT} -Oz --converge ${KELMOR_SITE}/kelmor.wasm
+          -o ${KELMOR_SITE}/kelmor.wasm
+  VERBATIM)
 list(TRANSFORM kelmor_never_sleep REPLACE "(.+)" "'\\1'")
 list(JOIN kelmor_never_sleep "," kelmor_never_sleep)
 target_link_options(kelmor PRIVATE
@@ -124,8 +134,6 @@ target_link_options(kelmor PRIVATE
   "-sINCOMING_MODULE_JS_API=['arguments','canvas','preRun','print','printErr']"
   # The page asks for fullscreen itself, from its own event handlers.
   -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
-  # A second round of size optimisation after Asyncify's.
-  -sBINARYEN_EXTRA_PASSES=-Oz
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0
