@@ -108,8 +108,9 @@ set(kelmor_never_sleep
   kelmor::web::*ReadHeader* kelmor::web::ReadWholeFile*
   kelmor::web::PageRequests::Keys* kelmor::web::PageRequests::Offer*
   # the page's event handlers run in the browser's turn
-  *WebHost::On* *WebHost::PushKey* *WebHost::WebHost* *WebHost::Touch*
-  *WebHost::Move* *WebHost::Button* *WebHost::KeysWanted* *WebHost::Input*)
+  *WebHost::PushKey* *WebHost::WebHost* *WebHost::Touch*
+  *WebHost::Move* *WebHost::Button* *WebHost::KeysWanted* *WebHost::Input*
+  kelmor_on_*)
 # emscripten optimises the wasm once after Asyncify; optimising it again
 # until it shrinks no more takes off a little more.
 find_program(WASM_OPT wasm-opt REQUIRED)
