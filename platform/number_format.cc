@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -27,9 +28,39 @@ std::string WholeDigits(double magnitude) {
   return buffer;
 }
 
+// The digits of a float that is a whole number of 256ths (the shown
+// coordinates are halves) with at most seven significant digits, which is
+// exact in decimal: the rounding to seven digits keeps it as it is. Empty for
+// any other.
+std::string ShortDigits(float magnitude) {
+  const double value = magnitude;
+  std::uint64_t fifths = 1;  // 5^places
+  for (int places = 0; places <= 8; ++places, fifths *= 5) {
+    const double scaled = std::ldexp(value, places);  // exact
+    if (scaled >= 1e7) return {};
+    if (scaled != std::floor(scaled)) continue;
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits,
+                              static_cast<std::uint64_t>(scaled) * fifths)
+                    .ptr;
+    const int length = static_cast<int>(end - digits);
+    if (length > kSignificantDigits) return {};
+    if (length <= places) {
+      return "." + std::string(places - length, '0') + std::string(digits, end);
+    }
+    std::string text(digits, end - places);
+    if (places > 0) text += "." + std::string(end - places, end);
+    return text;
+  }
+  return {};
+}
+
 // The float's value rounded to seven significant digits, laid out without an
 // exponent.
 std::string RealDigits(float magnitude) {
+  if (std::string digits = ShortDigits(magnitude); !digits.empty()) {
+    return digits;
+  }
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1,
                 static_cast<double>(magnitude));

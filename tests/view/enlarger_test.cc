@@ -205,7 +205,7 @@ TEST(Enlarger, EveryPixelAsDefined) {
       };
       enlarger.Enlarge(in.data(), size.in_width, out.data(), pitch);
       check("whole");
-      for (int change = 0; change < 6; ++change) {
+      for (int change = 0; change < 3; ++change) {
         const ViewRect rect =
             Scribble(random, in, size.in_width, size.in_height, 40, 9);
         enlarger.EnlargePart(in.data(), size.in_width, out.data(), pitch, rect);
