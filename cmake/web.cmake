@@ -21,10 +21,24 @@ set(data_files TOOL.ICO)
 foreach(page 0 1 2 3 4 5 6 7 8 9 A B C D E F)
   list(APPEND data_files DEFAULT${page}.PAL)
 endforeach()
+# They are packed without their trailing zero bytes, most of each picture
+# file: so the pictures lie close enough together for the compressors to
+# see how alike they are. web_main.cc makes them whole again.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(preload)
+set(packed_files)
 foreach(file ${data_files})
-  list(APPEND preload "SHELL:--preload-file ${KELMOR_NATIVE_BUILD}/${file}@/data/${file}")
+  set(packed ${CMAKE_BINARY_DIR}/packed/${file})
+  add_custom_command(OUTPUT ${packed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packed
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/trim_zeros.py
+            ${KELMOR_NATIVE_BUILD}/${file} ${packed}
+    DEPENDS ${KELMOR_NATIVE_BUILD}/${file} ${CMAKE_SOURCE_DIR}/cmake/trim_zeros.py
+    VERBATIM)
+  list(APPEND packed_files ${packed})
+  list(APPEND preload "SHELL:--preload-file ${packed}@/data/${file}")
 endforeach()
+add_custom_target(kelmor_packed_pictures DEPENDS ${packed_files})
 
 add_executable(kelmor ${CMAKE_SOURCE_DIR}/hosts/web/web_main.cc)
 set_target_properties(kelmor PROPERTIES
@@ -34,7 +48,9 @@ target_include_directories(kelmor PRIVATE ${KELMOR_VIEW_web})
 target_compile_options(kelmor PRIVATE ${KELMOR_WARNINGS})
 target_link_libraries(kelmor PRIVATE kelmor_web)
 set(glue ${CMAKE_SOURCE_DIR}/hosts/web/glue.js)
-set_property(TARGET kelmor APPEND PROPERTY LINK_DEPENDS ${glue})
+list(TRANSFORM data_files PREPEND ${KELMOR_NATIVE_BUILD}/ OUTPUT_VARIABLE shipped)
+set_property(TARGET kelmor APPEND PROPERTY LINK_DEPENDS ${glue} ${shipped})
+add_dependencies(kelmor kelmor_packed_pictures)
 # Asyncify lets the program's own polling loop give the browser its turn;
 # the imports listed are the page calls that sleep. Every call made where an
 # exception may pass (emscripten's invoke_*) and every indirect call looks to
@@ -89,6 +105,12 @@ target_link_options(kelmor PRIVATE
   "-sASYNCIFY_REMOVE=[${kelmor_never_sleep}]"
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
+  # What page.js gives the runtime; the rest of Module is the page's own.
+  "-sINCOMING_MODULE_JS_API=['arguments','canvas','preRun','print','printErr']"
+  # The page asks for fullscreen itself, from its own event handlers.
+  -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
+  # A second round of size optimisation after Asyncify's.
+  -sBINARYEN_EXTRA_PASSES=-Oz
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0

@@ -59,8 +59,21 @@ if ! grep -q 'asyncify_start_unwind' "$site/kelmor.js" ||
   echo "build-web: kelmor.js was linked without Asyncify" >&2
   exit 1
 fi
-# emscripten leaves local names as they are. Scripts keep their top-level
-# names (page.js reads FS, IDBFS and the run dependencies of kelmor.js).
+# emscripten leaves local names as they are. kelmor.js runs inside a
+# function of its own so that the minifier may shorten its top-level names
+# too; it hands on the ones page.js reads (FS, IDBFS and the run
+# dependencies), and takes the Module that page.js has set up. The other
+# scripts keep their top-level names.
+# (A kelmor.js that the link left as it was is wrapped already.)
+if head -c 11 "$site/kelmor.js" | grep -q '^var Module'; then
+  {
+    echo '(function(Module){'
+    cat "$site/kelmor.js"
+    echo ';Object.assign(window,{FS,IDBFS,addRunDependency,removeRunDependency})'
+    echo '})(window.Module);'
+  } > "$site/kelmor.js.whole"
+  mv "$site/kelmor.js.whole" "$site/kelmor.js"
+fi
 for script in kelmor.js page.js omggif.js; do
   esbuild "$site/$script" --minify --log-level=warning --allow-overwrite \
     --outfile="$site/$script"
