@@ -1,6 +1,7 @@
 // The number format of printed numbers.
 #include "platform/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -33,24 +34,29 @@ std::string WholeDigits(double magnitude) {
 // exact in decimal: the rounding to seven digits keeps it as it is. Empty for
 // any other.
 std::string ShortDigits(float magnitude) {
-  const double value = magnitude;
-  std::uint64_t fifths = 1;  // 5^places
-  for (int places = 0; places <= 8; ++places, fifths *= 5) {
-    const double scaled = std::ldexp(value, places);  // exact
+  double scaled = magnitude;  // magnitude * 2^places, exact
+  std::uint64_t fifths = 1;   // 5^places
+  for (int places = 0; places <= 8; ++places, scaled *= 2, fifths *= 5) {
     if (scaled >= 1e7) return {};
     if (scaled != std::floor(scaled)) continue;
-    char digits[24];
+    char digits[16];
     char* end = std::to_chars(digits, digits + sizeof digits,
                               static_cast<std::uint64_t>(scaled) * fifths)
                     .ptr;
     const int length = static_cast<int>(end - digits);
     if (length > kSignificantDigits) return {};
+    char text[16];  // a point, up to seven zeros and seven digits
+    char* out = text;
     if (length <= places) {
-      return "." + std::string(places - length, '0') + std::string(digits, end);
+      *out++ = '.';
+      out = std::fill_n(out, places - length, '0');
+      out = std::copy(digits, end, out);
+    } else {
+      out = std::copy(digits, end - places, out);
+      if (places > 0) *out++ = '.';
+      out = std::copy(end - places, end, out);
     }
-    std::string text(digits, end - places);
-    if (places > 0) text += "." + std::string(end - places, end);
-    return text;
+    return std::string(text, out);
   }
   return {};
 }
@@ -90,7 +96,10 @@ std::string FormatNumber(double value) {
     digits = RealDigits(static_cast<float>(magnitude));
   }
   bool negative = value < 0 && digits != "0";
-  return (negative ? "-" : " ") + digits + " ";
+  std::string text(1, negative ? '-' : ' ');
+  text += digits;
+  text += ' ';
+  return text;
 }
 
 }  // namespace kelmor::platform
