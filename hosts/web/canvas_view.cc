@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "hosts/web/page_calls.h"
+#include "hosts/web/screen_change.h"
 #include "platform/view/shown_picture.h"
 
 namespace kelmor::web {
@@ -15,30 +15,6 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kStage = "#stage";
-
-// The smallest rectangle of `width`-pixel rows that holds every pixel in
-// which `before` and `after` differ.
-platform::view::ViewRect ChangedRect(const std::vector<std::uint32_t>& before,
-                                     const std::vector<std::uint32_t>& after,
-                                     int width) {
-  const int rows = static_cast<int>(after.size()) / width;
-  int top = rows, bottom = -1, left = width, right = -1;
-  for (int y = 0; y < rows; ++y) {
-    const std::uint32_t* a = &before[std::size_t(y) * width];
-    const std::uint32_t* b = &after[std::size_t(y) * width];
-    if (std::memcmp(a, b, sizeof(std::uint32_t) * width) == 0) continue;
-    top = std::min(top, y);
-    bottom = y;
-    int x = 0;
-    while (a[x] == b[x]) ++x;
-    left = std::min(left, x);
-    int last = width - 1;
-    while (a[last] == b[last]) --last;
-    right = std::max(right, last);
-  }
-  if (bottom < 0) return {};
-  return {left, top, right - left + 1, bottom - top + 1};
-}
 
 }  // namespace
 
@@ -85,41 +61,67 @@ bool CanvasView::Covers(double client_x, double client_y) const {
 
 bool CanvasView::Outstanding(const platform::Screen& screen,
                              std::optional<shared::CursorSpot> cursor) const {
-  return shown_.Outstanding(screen, cursor);
+  return shown_.Whole(screen) || cursor != shown_.cursor() ||
+         !SameBytes(screen.pixels(), shown_.screen().pixels(),
+                    static_cast<std::size_t>(screen.pixel_width()) *
+                        platform::kScreenHeight);
 }
 
 void CanvasView::Show(const platform::Screen& screen,
                       std::optional<shared::CursorSpot> cursor) {
   const int width = screen.pixel_width();
+  if (whole_ || shown_.Whole(screen) || !enlarger_ ||
+      !enlarger_->Fits(width, platform::kScreenHeight, picture_.width,
+                       picture_.height)) {
+    ShowWhole(screen, cursor);
+  } else {
+    ShowChanged(screen, cursor);
+  }
+  whole_ = false;
+  shown_.Shown(screen, cursor);
+}
+
+void CanvasView::ShowWhole(const platform::Screen& screen,
+                           std::optional<shared::CursorSpot> cursor) {
+  const int width = screen.pixel_width();
   frame_.resize(static_cast<std::size_t>(width) * platform::kScreenHeight);
   shared::ConvertFrame(screen, frame_.data(), width,
                        platform::view::RgbaPalette());
   if (cursor) shared::DrawCursor(frame_.data(), width, width, *cursor);
-  const bool whole = whole_ || !enlarger_ ||
-                     previous_.size() != frame_.size() ||
-                     !enlarger_->Fits(width, platform::kScreenHeight,
-                                      picture_.width, picture_.height);
-  if (whole) {
-    enlarger_.emplace(width, platform::kScreenHeight, picture_.width,
-                      picture_.height);
-    enlarged_.resize(static_cast<std::size_t>(picture_.width) *
-                     picture_.height);
-    enlarger_->Enlarge(frame_.data(), width, enlarged_.data(), picture_.width);
-    kelmor_put_frame(enlarged_.data(), picture_.width, picture_.height, 0, 0,
-                     picture_.width, picture_.height);
-  } else {
-    // Only what changed is enlarged again and put into the canvas.
-    const platform::view::ViewRect out = enlarger_->EnlargePart(
-        frame_.data(), width, enlarged_.data(), picture_.width,
-        ChangedRect(previous_, frame_, width));
-    if (out.width > 0 && out.height > 0) {
-      kelmor_put_frame(enlarged_.data(), picture_.width, picture_.height, out.x,
-                       out.y, out.width, out.height);
+  enlarger_.emplace(width, platform::kScreenHeight, picture_.width,
+                    picture_.height);
+  enlarged_.resize(static_cast<std::size_t>(picture_.width) * picture_.height);
+  enlarger_->Enlarge(frame_.data(), width, enlarged_.data(), picture_.width);
+  kelmor_put_frame(enlarged_.data(), picture_.width, picture_.height, 0, 0,
+                   picture_.width, picture_.height);
+}
+
+// Only the rows that changed, and the arrow's old and new places, are
+// converted again; only what they take part in is enlarged again and put
+// into the canvas.
+void CanvasView::ShowChanged(const platform::Screen& screen,
+                             std::optional<shared::CursorSpot> cursor) {
+  const int width = screen.pixel_width();
+  platform::view::ViewRect changed =
+      ChangedRect(shown_.screen().pixels(), screen.pixels(), width,
+                  platform::kScreenHeight);
+  if (cursor != shown_.cursor()) {
+    for (const std::optional<shared::CursorSpot>& spot :
+         {shown_.cursor(), cursor}) {
+      if (spot) changed = Union(changed, shared::CursorRect(width, *spot));
     }
   }
-  previous_ = frame_;
-  whole_ = false;
-  shown_.Shown(screen, cursor);
+  if (changed.width <= 0 || changed.height <= 0) return;
+  shared::ConvertRows(screen, frame_.data(), width, changed.y,
+                      changed.y + changed.height,
+                      platform::view::RgbaPalette());
+  if (cursor) shared::DrawCursor(frame_.data(), width, width, *cursor);
+  const platform::view::ViewRect out = enlarger_->EnlargePart(
+      frame_.data(), width, enlarged_.data(), picture_.width, changed);
+  if (out.width > 0 && out.height > 0) {
+    kelmor_put_frame(enlarged_.data(), picture_.width, picture_.height, out.x,
+                     out.y, out.width, out.height);
+  }
 }
 
 std::optional<shared::CursorSpot> CursorFor(

@@ -38,16 +38,19 @@ class CanvasView {
 
  private:
   std::pair<double, double> Device(double client_x, double client_y) const;
+  void ShowWhole(const platform::Screen& screen,
+                 std::optional<shared::CursorSpot> cursor);
+  void ShowChanged(const platform::Screen& screen,
+                   std::optional<shared::CursorSpot> cursor);
 
   bool four_by_three_;
   double pixel_ratio_ = 1;
   platform::view::ViewRect picture_;  // the canvas in device pixels
-  std::vector<std::uint32_t> frame_;
+  std::vector<std::uint32_t> frame_;  // the screen and arrow as shown
   std::vector<std::uint32_t> enlarged_;
   std::optional<platform::view::Enlarger> enlarger_;
-  shared::ShownFrame shown_;
-  std::vector<std::uint32_t> previous_;  // the frame last put into the canvas
-  bool whole_ = true;                    // the canvas must be put whole
+  shared::ShownFrame shown_;  // what the canvas shows
+  bool whole_ = true;         // the canvas must be put whole
 };
 
 // The arrow's place for `pointer` when the cursor is shown.

@@ -4,10 +4,35 @@
 #include <emscripten/emscripten.h>
 
 #include "hosts/web/page_calls.h"
+#include "hosts/web/screen_change.h"
 
 namespace kelmor::web {
 
 double PageClock() { return emscripten_get_now(); }
+
+bool Pacer::TurnDue(bool input_waits, double now) {
+  if (input_waits) {
+    quiet_requests_ = 0;
+  } else if (source_ && ++quiet_requests_ >= kSettleRequests) {
+    quiet_requests_ = 0;
+    settled_ = LookAgain() && source_->frame_complete();
+  }
+  return settled_ || now - slice_start_ >= kSliceMs;
+}
+
+bool Pacer::LookAgain() {
+  const platform::Screen& screen = source_->screen();
+  const std::size_t size =
+      static_cast<std::size_t>(screen.pixel_width()) * platform::kScreenHeight;
+  const bool same = looked_ && screen.mode == seen_mode_ &&
+                    SameBytes(screen.pixels(), seen_.data(), size);
+  if (!same) {
+    seen_.assign(screen.pixels(), screen.pixels() + size);
+    seen_mode_ = screen.mode;
+    looked_ = true;
+  }
+  return same;
+}
 
 bool Pacer::ShowIfDue(bool key_poll, const platform::PointerState& pointer) {
   if (!source_) return true;
@@ -22,19 +47,25 @@ void Pacer::ShowNow(const platform::PointerState& pointer) {
   if (source_) view_.Show(source_->screen(), CursorFor(*source_, pointer));
 }
 
+void Pacer::TurnBegins() {
+  slice_start_ = PageClock();
+  quiet_requests_ = 0;
+  settled_ = false;
+}
+
 void Pacer::YieldFrame() {
   kelmor_wait_frame();
-  slice_start_ = PageClock();
+  TurnBegins();
 }
 
 void Pacer::YieldUntilInput(double ms) {
   kelmor_wait_input(ms);
-  slice_start_ = PageClock();
+  TurnBegins();
 }
 
 void Pacer::Sleep(double ms) {
   kelmor_sleep(ms);
-  slice_start_ = PageClock();
+  TurnBegins();
 }
 
 }  // namespace kelmor::web

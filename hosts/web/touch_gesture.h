@@ -38,6 +38,8 @@ class TouchGesture {
   void Cancel(double ms);
   // Lets a waiting press count once it has waited long enough.
   void Update(double ms);
+  // True while a press waits to count.
+  bool waiting() const { return pending_; }
 
  private:
   void Press();

@@ -85,6 +85,7 @@ class WebHost final : public platform::Host {
   void DescribeScreen();
   void Update(double now);
   bool Quiet(double now) const;
+  bool InputWaits() const;
 
   CanvasView& view_;
   Pacer pacer_;
@@ -218,21 +219,29 @@ void WebHost::Tap(int bit) {
 
 bool WebHost::Quiet(double now) const {
   return now - last_input_ >= kIdleAfter && pointer_.state().buttons == 0 &&
-         !pointer_.holding() && pending_.empty() && keys_.empty();
+         !InputWaits();
 }
 
-// Polls run freely within a slice; at its end a finished frame goes out and
-// the browser has its turn. With nothing happening the host sleeps until the
-// next input event or page request, waking now and then without either only
-// to sleep again.
+// True while the program has input still to see: queued events, a held-back
+// release or a touch not yet pressed, or keys while it waits for them (keys
+// that come while it does not stay for its next wait).
+bool WebHost::InputWaits() const {
+  return !pending_.empty() || pointer_.holding() || touch_.waiting() ||
+         (key_wait_ != platform::KeyWait::kNone && !keys_.empty());
+}
+
+// Polls run until the program has settled, or freely within a slice; then a
+// finished frame goes out and the browser has its turn. A settled program,
+// like one with nothing happening, sleeps until the next input event or page
+// request, waking now and then without either only to sleep again.
 void WebHost::Service(bool key_poll) {
   const double now = PageClock();
   Update(now);
-  if (!pacer_.SliceOver()) return;
+  if (!pacer_.TurnDue(InputWaits(), now)) return;
   requests_.Serve(source_);
   const bool shown = pacer_.ShowIfDue(key_poll, pointer_.state());
   if (shown) DescribeScreen();
-  if (shown && Quiet(now)) {
+  if (shown && (pacer_.settled() || Quiet(now))) {
     const double before = last_input_;
     do {
       pacer_.YieldUntilInput(kIdleSleep);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 
 #include "app/startup.h"
@@ -21,6 +22,7 @@
 #include "hosts/web/paced_replay.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/web_host.h"
+#include "storage/picture_file.h"
 
 // The program's own functions are all in namespace kelmor: the link
 // instruments those for Asyncify (cmake/web.cmake).
@@ -32,6 +34,16 @@ constexpr const char* kDataDirectory = "/data";
 constexpr const char* kWorkingDirectory = "/work";
 constexpr const char* kSessionDirectory = "/session";
 constexpr const char* kReplayDirectory = "/replay";
+
+// The shipped pictures come without their trailing zero bytes (the data
+// package compresses far better so); each is made whole again.
+void RestorePictures() {
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(kDataDirectory, error)) {
+    truncate(entry.path().c_str(), storage::kPictureFileSize);
+  }
+}
 
 void Say(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
@@ -88,6 +100,7 @@ int Run(CanvasView& view) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+  RestorePictures();
   CanvasView view(true);
   int status = 0;
   const std::string_view option = argc == 3 ? argv[1] : "";
