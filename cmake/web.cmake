@@ -47,9 +47,27 @@ set_target_properties(kelmor PROPERTIES
 target_include_directories(kelmor PRIVATE ${KELMOR_VIEW_web})
 target_compile_options(kelmor PRIVATE ${KELMOR_WARNINGS})
 target_link_libraries(kelmor PRIVATE kelmor_web)
+# The standard library as emscripten builds it without exceptions comes
+# before its own: its functions then never throw (a failure inside it, such
+# as memory running out, aborts the page, where nothing would have caught
+# it), so calls into it need no landing for an exception to pass, and
+# Asyncify takes none of them for a sleep. The program's own failures are
+# exceptions as before.
+set(libcxx_noexcept
+    ${EMSCRIPTEN_SYSROOT}/lib/wasm32-emscripten/lto/libc++-noexcept.a)
+if(NOT EXISTS ${libcxx_noexcept})
+  execute_process(COMMAND embuilder build libc++-noexcept --lto)
+endif()
+if(NOT EXISTS ${libcxx_noexcept})
+  message(FATAL_ERROR "no ${libcxx_noexcept}: embuilder build libc++-noexcept --lto")
+endif()
+target_link_libraries(kelmor PRIVATE ${libcxx_noexcept})
 set(glue ${CMAKE_SOURCE_DIR}/hosts/web/glue.js)
 list(TRANSFORM data_files PREPEND ${KELMOR_NATIVE_BUILD}/ OUTPUT_VARIABLE shipped)
-set_property(TARGET kelmor APPEND PROPERTY LINK_DEPENDS ${glue} ${shipped})
+# page.js too: what of the runtime it uses is kept (scripts/build-web.sh).
+set_property(TARGET kelmor APPEND PROPERTY LINK_DEPENDS ${glue} ${shipped}
+             ${CMAKE_SOURCE_DIR}/hosts/web/site/page.js
+             ${CMAKE_SOURCE_DIR}/scripts/trim-runtime.js)
 add_dependencies(kelmor kelmor_packed_pictures)
 # Asyncify lets the program's own polling loop give the browser its turn;
 # the imports listed are the page calls that sleep. Every call made where an
@@ -57,13 +75,14 @@ add_dependencies(kelmor kelmor_packed_pictures)
 # Asyncify as if it could sleep, so it would instrument nearly everything:
 # the functions below never sleep, nor is anything they call left to sleep
 # (their files are read, or written outside the stored directory, whose
-# syncs return at once), and are left as they are.
+# syncs return at once), and are left as they are. Every name must match a
+# function of the link (scripts/build-web.sh fails when one does not).
 set(kelmor_never_sleep
   std::__2::basic_string* std::__2::vector*
   std::__2::__vector_base* std::__2::__split_buffer* std::__2::deque*
   std::__2::__deque_base* std::__2::__fs::* std::__2::__variant_detail::*
   std::__2::allocator* std::__2::shared_ptr*
-  std::__2::system_error* std::__2::error_category* std::__2::to_chars*
+  std::__2::error_category* std::__2::to_chars*
   std::__2::__tree* __cxxabiv1::*
   printf_core fmt_fp pop_arg vsnprintf snprintf fiprintf __vfprintf_internal
   __fwritex fflush fread
@@ -86,12 +105,18 @@ set(kelmor_never_sleep
   kelmor::web::CanvasView::* kelmor::web::TouchGesture::*
   kelmor::web::KeyCodeForDomKey* kelmor::web::ForBrowserDecode*
   kelmor::web::FromBrowserPixels* kelmor::web::*Chunks* kelmor::web::*Damaged*
-  kelmor::web::*ReadHeader* kelmor::web::NameForUpload*
-  kelmor::web::CheckUploadedPicture* kelmor::web::ReadWholeFile*
+  kelmor::web::*ReadHeader* kelmor::web::ReadWholeFile*
   kelmor::web::PageRequests::Keys* kelmor::web::PageRequests::Offer*
   # the page's event handlers run in the browser's turn
   *WebHost::On* *WebHost::PushKey* *WebHost::WebHost* *WebHost::Touch*
   *WebHost::Move* *WebHost::Button* *WebHost::KeysWanted* *WebHost::Input*)
+# emscripten optimises the wasm once after Asyncify; optimising it again
+# until it shrinks no more takes off a little more.
+find_program(WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET kelmor POST_BUILD
+  COMMAND ${WASM_OPT} -Oz --converge ${KELMOR_SITE}/kelmor.wasm
+          -o ${KELMOR_SITE}/kelmor.wasm
+  VERBATIM)
 list(TRANSFORM kelmor_never_sleep REPLACE "(.+)" "'\\1'")
 list(JOIN kelmor_never_sleep "," kelmor_never_sleep)
 target_link_options(kelmor PRIVATE
@@ -109,8 +134,6 @@ target_link_options(kelmor PRIVATE
   "-sINCOMING_MODULE_JS_API=['arguments','canvas','preRun','print','printErr']"
   # The page asks for fullscreen itself, from its own event handlers.
   -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
-  # A second round of size optimisation after Asyncify's.
-  -sBINARYEN_EXTRA_PASSES=-Oz
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0

@@ -42,7 +42,16 @@ fi
 emcmake cmake -S "$root" -B "$wasm" -DCMAKE_BUILD_TYPE=Release \
   ${KELMOR_WERROR:+-DKELMOR_WERROR="$KELMOR_WERROR"} \
   -DKELMOR_NATIVE_BUILD="$native" -DKELMOR_SITE="$site" >/dev/null
-cmake --build "$wasm" -j"${KELMOR_JOBS:-6}"
+cmake --build "$wasm" -j"${KELMOR_JOBS:-6}" 2>&1 | tee "$build/wasm-build.log"
+# A name in an Asyncify list that matches no function is taken without
+# complaint (wasm-opt only warns): one misspelt, or one that the compiler
+# has since folded into its callers, is refused; the link is done again
+# next time.
+if grep 'Asyncify [a-z]*list contained a non-' "$build/wasm-build.log" >&2; then
+  echo "build-web: cmake/web.cmake names functions the link does not have" >&2
+  rm -f "$site/kelmor.js"
+  exit 1
+fi
 cp "$root"/hosts/web/site/* "$native/KELMOR.DOC" "$site/"
 # The page's GIF encoder, from npm as the committed lockfile pins it.
 command -v npm >/dev/null || "$root/scripts/setup.sh" npm
@@ -50,7 +59,14 @@ mkdir -p "$build/npm"
 cp "$root/hosts/web/package.json" "$root/hosts/web/package-lock.json" "$build/npm/"
 (cd "$build/npm" &&
   npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-cp "$build/npm/node_modules/omggif/omggif.js" "$site/"
+# The page only encodes: the decoder is left out, as are the module exports
+# (the page takes GifWriter from the window).
+{
+  grep -v '^try { exports\.' "$build/npm/node_modules/omggif/omggif.js"
+  echo 'window.GifWriter = GifWriter;'
+} > "$build/omggif-writer.js"
+esbuild "$build/omggif-writer.js" --minify --tree-shaking=true --format=iife \
+  --log-level=warning --outfile="$site/omggif.js"
 
 # An option that emcc does not take the way it was given is dropped without
 # a word, and the program would then never give the browser its turn.
@@ -62,10 +78,14 @@ fi
 # emscripten leaves local names as they are. kelmor.js runs inside a
 # function of its own so that the minifier may shorten its top-level names
 # too; it hands on the ones page.js reads (FS, IDBFS and the run
-# dependencies), and takes the Module that page.js has set up. The other
-# scripts keep their top-level names.
-# (A kelmor.js that the link left as it was is wrapped already.)
+# dependencies), and takes the Module that page.js has set up. page.js
+# keeps its top-level names; page.css is minified too.
+# The runtime's members that nothing names are left out first
+# (scripts/trim-runtime.js). (A kelmor.js that the link left as it was is
+# done already.)
 if head -c 11 "$site/kelmor.js" | grep -q '^var Module'; then
+  node "$root/scripts/trim-runtime.js" "$site/kelmor.js" \
+    "$root/hosts/web/site/page.js"
   {
     echo '(function(Module){'
     cat "$site/kelmor.js"
@@ -74,7 +94,7 @@ if head -c 11 "$site/kelmor.js" | grep -q '^var Module'; then
   } > "$site/kelmor.js.whole"
   mv "$site/kelmor.js.whole" "$site/kelmor.js"
 fi
-for script in kelmor.js page.js omggif.js; do
+for script in kelmor.js page.js page.css; do
   esbuild "$site/$script" --minify --log-level=warning --allow-overwrite \
     --outfile="$site/$script"
 done
