@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
-#include <thread>
 
 #include "hosts/desktop/key_mapping.h"
 #include "hosts/desktop/pacing.h"
@@ -33,10 +31,6 @@ constexpr unsigned kQuickAnswers = 64;
 // With nothing new handed over, the screen is compared with the window at
 // most this often.
 constexpr double kRecheck = 1;
-
-// SDL waits in whole milliseconds; a wait is never cut short, so that the
-// program does not spin out the rest of it.
-int WholeMs(double ms) { return static_cast<int>(std::ceil(ms)); }
 
 int ButtonBit(Uint8 button) {
   switch (button) {
@@ -69,6 +63,7 @@ class DesktopHost final : public platform::Host {
   void Request(bool key_poll);
   void ShowDueFrame(double now, bool key_poll);
   void Sleep(double ms);
+  void SleepOnWindow(double ms);
   // The program's own clock, in milliseconds: the pointer's short presses
   // and the pause after a release are held in the program's time.
   double ProgramMs() const {
@@ -77,8 +72,8 @@ class DesktopHost final : public platform::Host {
   void UpdatePointer() {
     if (pointer_.holding()) pointer_.Update(ProgramMs());
   }
-  void Pump();
-  void Drain();
+  bool Pump();
+  bool Drain();
   void Handle(const SDL_Event& event);
   void HandleWindow(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
@@ -203,13 +198,16 @@ void DesktopHost::ShowDueFrame(double now, bool key_poll) {
 }
 
 void DesktopHost::Sleep(double ms) {
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, WholeMs(ms))) {
-    Handle(event);
-    Drain();
-  }
+  SleepOnWindow(ms);
   next_pump_ = Now() + kPumpInterval;
   UpdatePointer();
+}
+
+// Sleeps only when no event waits, then handles what woke it.
+void DesktopHost::SleepOnWindow(double ms) {
+  if (window_.InputMayWait() && Pump()) return;
+  window_.AwaitInput(ms);
+  Pump();
 }
 
 // The wait goes on in real time, the window kept up; a close or Ctrl+C is
@@ -227,13 +225,7 @@ void DesktopHost::Wait(double ms) {
     }
     const double slice = std::min(end - now, frame_interval_);
     if (slice <= 0) break;
-    SDL_Event event;
-    if (slice < 1) {
-      std::this_thread::sleep_for(
-          std::chrono::duration<double, std::milli>(slice));
-    } else if (SDL_WaitEventTimeout(&event, WholeMs(slice))) {
-      Handle(event);
-    }
+    SleepOnWindow(slice);
   }
 }
 
@@ -243,18 +235,22 @@ void DesktopHost::Present() {
   next_frame_ = Now() + frame_interval_;
 }
 
-void DesktopHost::Pump() {
+bool DesktopHost::Pump() {
   SDL_PumpEvents();
-  Drain();
+  return Drain();
 }
 
-// Handles the events SDL has already fetched from the window system.
-void DesktopHost::Drain() {
+// Handles the events SDL has already fetched from the window system; true
+// when there were any.
+bool DesktopHost::Drain() {
   SDL_Event event;
+  bool any = false;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT,
                         SDL_LASTEVENT) > 0) {
     Handle(event);
+    any = true;
   }
+  return any;
 }
 
 void DesktopHost::Handle(const SDL_Event& event) {

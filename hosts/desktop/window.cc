@@ -1,6 +1,10 @@
 // Window set-up.
 #include "hosts/desktop/window.h"
 
+#include <SDL_syswm.h>
+#include <poll.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -112,6 +116,16 @@ int ChooseScale(int asked, bool four_by_three) {
   return fits;
 }
 
+// The X server's connection of `window`, or null on another window system.
+Display* XConnection(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    return nullptr;
+  }
+  return info.info.x11.display;
+}
+
 // SDL settles for drivers that show nothing when no display works.
 bool ShowsSomething() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -173,6 +187,7 @@ Window::Window(const DesktopOptions& options) {
   SetWindowIcon(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
+  x_display_ = XConnection(window_);
 }
 
 Window::~Window() {
@@ -187,6 +202,28 @@ double Window::RefreshInterval() const {
     return 1000.0 / 60;
   }
   return 1000.0 / mode.refresh_rate;
+}
+
+// Xlib's queue holds what it read while waiting for a reply (the frames'
+// XSync); SDL's own queue is emptied by every pump.
+bool Window::InputMayWait() const {
+  return !x_display_ || QLength(x_display_) > 0 ||
+         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+// On X the host polls the connection itself: SDL's own wait on it sends the
+// window a message through a second connection at every event it reads, a
+// round trip through the X server for each move of the pointer.
+void Window::AwaitInput(double ms) const {
+  if (!x_display_) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(ms)));
+    return;
+  }
+  pollfd fd{ConnectionNumber(x_display_), POLLIN, 0};
+  const double seconds = std::floor(ms / 1000);
+  const timespec timeout{static_cast<time_t>(seconds),
+                         static_cast<long>((ms - seconds * 1000) * 1e6)};
+  ppoll(&fd, 1, &timeout, nullptr);
 }
 
 void Window::ToggleFullscreen() {

@@ -6,6 +6,8 @@
 
 #include "hosts/desktop/desktop_host.h"
 
+struct _XDisplay;  // Xlib's display, known only to window.cc
+
 namespace kelmor::desktop {
 
 class Window {
@@ -23,10 +25,20 @@ class Window {
   double RefreshInterval() const;
   // Desktop fullscreen on, or back to the window.
   void ToggleFullscreen();
+  // False when no input for SDL waits that the window system has already
+  // sent: nothing is queued in SDL or in the X connection's buffer, so that
+  // AwaitInput would see it come. (True off X: SDL has to be asked.)
+  bool InputMayWait() const;
+  // Sleeps until the window system has input for SDL to read, a signal
+  // comes or `ms` milliseconds have passed. Input already read into SDL or
+  // the X connection is not looked at: see InputMayWait.
+  void AwaitInput(double ms) const;
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // The X server's connection (null on another window system).
+  _XDisplay* x_display_ = nullptr;
 };
 
 }  // namespace kelmor::desktop

@@ -22,7 +22,9 @@ wait_until pixel_is 130 60 "$swatch"
 xdotool click 1
 
 # The line: from (100, 100) to (200, 110), fixed there; the next one, from
-# (200, 110), taken back with the right button; out through the bottom edge.
+# (200, 110), taken back with the right button; out through the bottom edge,
+# where the program must see the pointer before it goes on (the next move
+# would otherwise reach it together with this one, the line tool still on).
 click_at 28 28
 click_at 100 100
 move_to 200 110
@@ -30,6 +32,7 @@ wait_until pixel_is 150 105 "$swatch"
 xdotool click 1
 xdotool click 3
 move_to 200 150
+sleep 0.1
 
 # A pencil click stores the canvas.
 click_at 250 20
