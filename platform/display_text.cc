@@ -146,9 +146,10 @@ void Display::PutCell(int row, int column, unsigned char code) {
   int width = screen_.pixel_width();
   std::uint8_t* pixels = RowPixels(screen_, row) + (column - 1) * kGlyphSize;
   const std::uint64_t inks = ink * 0x0101010101010101u;
+  const std::array<GlyphRowMask, 256>& masks = GlyphRowMasks();
   for (int y = 0; y < kGlyphSize; ++y) {
     std::uint64_t row_pixels = 0;
-    std::memcpy(&row_pixels, GlyphRowMasks()[glyph[y]].data(), kGlyphSize);
+    std::memcpy(&row_pixels, masks[glyph[y]].data(), kGlyphSize);
     row_pixels &= inks;
     std::memcpy(pixels + y * width, &row_pixels, kGlyphSize);
   }
@@ -169,8 +170,8 @@ void Display::ScrollTextRows() {
 
 void Display::ClearRow(int row) {
   int row_bytes = kGlyphSize * screen_.pixel_width();
-  std::fill_n(RowPixels(screen_, row), row_bytes, 0);
-  std::fill_n(RowCells(screen_, row), screen_.columns(), 0);
+  std::memset(RowPixels(screen_, row), 0, row_bytes);
+  std::memset(RowCells(screen_, row), 0, screen_.columns());
 }
 
 }  // namespace kelmor::platform

@@ -70,18 +70,25 @@ void Presenter::ShowOnSurface(std::pair<int, int> rows, bool whole,
     frame_.assign(width * platform::kScreenHeight, 0);
     whole = true;
   }
+  // The rows that changed, whole, and the arrow's old and new places where
+  // those rows do not hold them.
+  const platform::view::ViewRect changed =
+      whole ? platform::view::ViewRect{0, 0, width, platform::kScreenHeight}
+            : platform::view::ViewRect{0, rows.first, width,
+                                       rows.second - rows.first};
+  auto covered = [&](const platform::view::ViewRect& rect) {
+    return rect.y >= changed.y &&
+           rect.y + rect.height <= changed.y + changed.height;
+  };
   std::vector<platform::view::ViewRect> parts;
-  if (whole) {
-    shared::ConvertFrame(shown_.screen(), frame_.data(), width);
-    parts.push_back({0, 0, width, platform::kScreenHeight});
-  } else {
-    if (rows.first < rows.second) {
-      shared::ConvertRows(shown_.screen(), frame_.data(), width, rows.first,
-                          rows.second);
-      parts.push_back({0, rows.first, width, rows.second - rows.first});
-    }
-    if (was) {
-      const platform::view::ViewRect old = shared::CursorRect(width, *was);
+  if (!Empty(changed)) {
+    shared::ConvertRows(shown_.screen(), frame_.data(), width, changed.y,
+                        changed.y + changed.height);
+    parts.push_back(changed);
+  }
+  if (was) {
+    const platform::view::ViewRect old = shared::CursorRect(width, *was);
+    if (!Empty(old) && !covered(old)) {
       shared::ConvertRows(shown_.screen(), frame_.data(), width, old.y,
                           old.y + old.height);
       parts.push_back(old);
@@ -89,7 +96,8 @@ void Presenter::ShowOnSurface(std::pair<int, int> rows, bool whole,
   }
   if (cursor) {
     shared::DrawCursor(frame_.data(), width, width, *cursor);
-    parts.push_back(shared::CursorRect(width, *cursor));
+    const platform::view::ViewRect now = shared::CursorRect(width, *cursor);
+    if (!covered(now)) parts.push_back(now);
   }
   PushParts(surface, view, parts, whole);
 }
@@ -137,9 +145,15 @@ void Presenter::PushParts(SDL_Surface* surface,
   }
   int area = 0;
   for (const SDL_Rect& rect : rects) area += rect.w * rect.h;
-  if (whole) FillBorder(surface, view);
+  // The border stays as it is drawn while the surface and the view do.
+  const Border border{surface, surface->pixels, surface->w, surface->h, view};
+  const bool new_border = border_ != border;
+  if (new_border) {
+    FillBorder(surface, view);
+    border_ = border;
+  }
   // The X server puts a whole window faster than a large part of one.
-  if (whole || area > surface->w * surface->h / 2) {
+  if (whole || new_border || area > surface->w * surface->h / 2) {
     SDL_UpdateWindowSurface(window_);
   } else if (!rects.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects.data(),

@@ -32,7 +32,10 @@ class Presenter {
   bool Outstanding(const platform::Screen& screen,
                    std::optional<shared::CursorSpot> cursor) const;
   // The window must be drawn again (resized, uncovered).
-  void Invalidate() { shown_.Invalidate(); }
+  void Invalidate() {
+    shown_.Invalidate();
+    border_.reset();
+  }
   // The screen as last shown.
   const platform::Screen& shown() const { return shown_.screen(); }
   // The size in pixels of what the window shows (its drawable area).
@@ -51,6 +54,15 @@ class Presenter {
   };
   struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+  // The surface and the view that the black border was last drawn around.
+  struct Border {
+    SDL_Surface* surface;
+    void* pixels;
+    int width;
+    int height;
+    platform::view::ViewRect view;
+    friend bool operator==(const Border&, const Border&) = default;
   };
 
   void ShowOnSurface(std::pair<int, int> rows, bool whole,
@@ -74,6 +86,7 @@ class Presenter {
   std::vector<std::uint32_t> picture_;  // the view, when the surface is not
                                         // 32-bit RGB (CPU)
   std::optional<platform::view::Enlarger> enlarger_;
+  std::optional<Border> border_;  // none until drawn, and after Invalidate
   shared::ShownFrame shown_;
 };
 

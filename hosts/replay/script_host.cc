@@ -73,17 +73,21 @@ double ScriptHost::Now() { return clock_.ms(); }
 void ScriptHost::Wait(double ms) { clock_.Waited(ms); }
 
 void ScriptHost::Request(bool key_poll) {
+  // Most requests come between two events.
+  if (clock_.ticks() < quiet_until_) return;
+  quiet_until_ = 0;
   if (over_) throw platform::QuitRequested{};
-  for (const Event* event = Peek(); event && event->time <= clock_.ticks();
-       event = Peek()) {
-    if (IsOutput(*event) && !FrameReady(*event, key_poll)) break;
+  const Event* event = Peek();
+  for (; event && event->time <= clock_.ticks(); event = Peek()) {
+    if (IsOutput(*event) && !FrameReady(*event, key_poll)) return;
     Apply(*event);
     Advance();
   }
-  if (!Peek() && clock_.ticks() >= run_out_) {
+  if (!event && clock_.ticks() >= run_out_) {
     over_ = true;
     throw platform::QuitRequested{};
   }
+  quiet_until_ = event ? event->time : run_out_;
 }
 
 const Event* ScriptHost::Peek() {

@@ -91,6 +91,10 @@ class ScriptHost : public platform::Host {
   std::optional<ScriptFile> file_;  // read as the run goes, or none
   std::optional<Event> ahead_;      // the file's next event
   shared::RequestClock clock_;
+  // Requests before this reading of the clock have nothing to do: the next
+  // event's time, or the end of the run once none is left (0 while an output
+  // waits for its frame, and after the run is over).
+  Ticks quiet_until_ = 0;
   Ticks run_out_ = 0;
   bool over_ = false;
   platform::PointerState pointer_;

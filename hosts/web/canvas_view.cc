@@ -26,7 +26,14 @@ void CanvasView::Resize() {
   double css_width = 0;
   double css_height = 0;
   emscripten_get_element_css_size(kStage, &css_width, &css_height);
-  pixel_ratio_ = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+  // With two device pixels a CSS pixel or more, a canvas pixel is repeated
+  // by the browser over a whole number of device pixels each way (the
+  // canvas's image-rendering is pixelated), as sharp as one device pixel
+  // each is at one device pixel a CSS pixel, with a fraction of the pixels
+  // to put and to show.
+  const double device_ratio =
+      std::max(emscripten_get_device_pixel_ratio(), 0.25);
+  pixel_ratio_ = device_ratio / std::max(1.0, std::floor(device_ratio));
   picture_ = platform::view::FitPicture(
       static_cast<int>(std::lround(css_width * pixel_ratio_)),
       static_cast<int>(std::lround(css_height * pixel_ratio_)), four_by_three_);

@@ -1,7 +1,8 @@
 // Puts frames in the page's canvas: the screen's pixels with the arrow over
-// them, enlarged with sharp pixel edges to the canvas's device pixels. The
-// canvas is sized to the picture's place in its stage (4:3, letterboxed) at
-// the screen's device pixel ratio, so its box is exactly the picture.
+// them, enlarged with sharp pixel edges to the canvas's pixels. The canvas is
+// sized to the picture's place in its stage (4:3, letterboxed) at the
+// screen's device pixels, or at a whole fraction of them (a half at a device
+// pixel ratio of 2), so that its box is exactly the picture.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +45,8 @@ class CanvasView {
                    std::optional<shared::CursorSpot> cursor);
 
   bool four_by_three_;
-  double pixel_ratio_ = 1;
-  platform::view::ViewRect picture_;  // the canvas in device pixels
+  double pixel_ratio_ = 1;            // canvas pixels a CSS pixel
+  platform::view::ViewRect picture_;  // the canvas in its pixels
   std::vector<std::uint32_t> frame_;  // the screen and arrow as shown
   std::vector<std::uint32_t> enlarged_;
   std::optional<platform::view::Enlarger> enlarger_;

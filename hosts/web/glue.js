@@ -17,20 +17,27 @@ mergeInto(LibraryManager.library, {
   },
 
   // Sleeps until kelmor_wake is called (or the page calls
-  // Module.kelmorResume) or `ms` milliseconds have passed.
+  // Module.kelmorResume), or at most `ms` milliseconds. The timer of an
+  // earlier sleep that input ended goes on and may end this one sooner: the
+  // host sleeps again when it finds nothing to do, and input at 60 moves a
+  // second sets no timer of its own.
   kelmor_wait_input: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) {
       var done = false;
-      var timer = 0;
       function finish() {
         if (done) return;
         done = true;
         Module['kelmorResume'] = null;
-        clearTimeout(timer);
         wakeUp();
       }
-      timer = setTimeout(finish, ms);
       Module['kelmorResume'] = finish;
+      if (!Module['kelmorTimer']) {
+        Module['kelmorTimer'] = setTimeout(function() {
+          Module['kelmorTimer'] = 0;
+          var resume = Module['kelmorResume'];
+          if (resume) resume();
+        }, ms);
+      }
     });
   },
 
@@ -41,15 +48,22 @@ mergeInto(LibraryManager.library, {
   },
 
   // Copies the rectangle (x, y, w, h) of `width` x `height` RGBA pixels
-  // into the canvas.
+  // into the canvas. The view over the program's memory is made again only
+  // when the pixels move or the memory grows.
   kelmor_put_frame: function(pixels, width, height, x, y, w, h) {
     var canvas = Module['canvas'];
     if (!canvas.kelmorContext) {
       canvas.kelmorContext = canvas.getContext('2d', {alpha: false});
     }
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    canvas.kelmorContext.putImageData(new ImageData(bytes, width, height), 0, 0,
-                                      x, y, w, h);
+    var image = canvas.kelmorImage;
+    if (!image || image.data.buffer !== HEAPU8.buffer ||
+        image.data.byteOffset !== pixels || image.width !== width ||
+        image.height !== height) {
+      image = canvas.kelmorImage = new ImageData(
+          new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+          width, height);
+    }
+    canvas.kelmorContext.putImageData(image, 0, 0, x, y, w, h);
     if (!Module['firstFrameAt']) Module['firstFrameAt'] = performance.now();
   },
 

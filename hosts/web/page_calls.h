@@ -6,7 +6,7 @@
 extern "C" {
 void kelmor_sleep(double ms) noexcept;
 void kelmor_wait_frame() noexcept;
-// Returns when kelmor_wake is called or after `ms` milliseconds.
+// Returns when kelmor_wake is called, or after `ms` milliseconds at most.
 void kelmor_wait_input(double ms) noexcept;
 void kelmor_wake() noexcept;
 // Puts the rectangle (x, y, w, h) of `width` x `height` RGBA pixels into the

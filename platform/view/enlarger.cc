@@ -23,28 +23,9 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   return 0xFF000000u | (red_blue & 0xFF00FF) | (green & 0xFF00);
 }
 
-// One blended row: `weight` 256ths of the way from `first` to `second`,
-// byte by byte (the channels and the opaque alpha alike) in 16-bit
-// arithmetic, which vectorises well (twice as wide where the processor has
-// AVX2).
-#if defined(__x86_64__) && defined(__linux__) && !defined(__EMSCRIPTEN__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void BlendRow(const std::uint32_t* first, const std::uint32_t* second,
-              std::uint32_t* out, int width, std::uint32_t weight) {
-  const auto* a = reinterpret_cast<const std::uint8_t*>(first);
-  const auto* b = reinterpret_cast<const std::uint8_t*>(second);
-  auto* target = reinterpret_cast<std::uint8_t*>(out);
-  const auto keep = static_cast<std::uint16_t>(256 - weight);
-  const auto gain = static_cast<std::uint16_t>(weight);
-  for (int i = 0; i < width * 4; ++i) {
-    target[i] = static_cast<std::uint8_t>((a[i] * keep + b[i] * gain) >> 8);
-  }
-}
-
 }  // namespace
 
-std::vector<Enlarger::Tap> Enlarger::Taps(int in, int out) {
+std::vector<Tap> Enlarger::Taps(int in, int out) {
   const int factor = WholeFactor(in, out);
   const int repeated = in * factor;
   std::vector<Tap> taps(out);
@@ -60,12 +41,15 @@ std::vector<Enlarger::Tap> Enlarger::Taps(int in, int out) {
   return taps;
 }
 
-Enlarger::Enlarger(int in_width, int in_height, int out_width, int out_height)
+Enlarger::Enlarger(int in_width, int in_height, int out_width, int out_height,
+                   Loops loops)
     : in_width_(in_width),
       in_height_(in_height),
       columns_(Taps(in_width, out_width)),
       rows_(Taps(in_height, out_height)),
+      avx2_(loops == Loops::kFastest && HasAvx2()),
       widened_(2 * static_cast<std::size_t>(out_width + kRunStep)) {
+  if (avx2_) blocks_ = PlanColumnBlocks(columns_, in_width);
   for (int x = 0; x < out_width; ++x) {
     if (runs_.empty() || runs_.back().input != columns_[x].first) {
       runs_.push_back({columns_[x].first, x, 0});
@@ -92,6 +76,35 @@ void Enlarger::Enlarge(const std::uint32_t* in, int in_pitch,
   EnlargePart(in, in_pitch, out, out_pitch, {0, 0, in_width_, in_height_});
 }
 
+// Output columns [left, right) of input `row` into `widened` (indexed by
+// output column), and up to a block or a run's step on either side.
+void Enlarger::Widen(const std::uint32_t* row, int left, int right,
+                     std::uint32_t* widened) const {
+  if (!blocks_.blocks.empty()) {
+    WidenBlocksAvx2(row, blocks_, left / 8, (right + 7) / 8,
+                    widened + left / 8 * 8);
+    return;
+  }
+  // Whole runs, in order, so that what one writes past its end the next
+  // writes again.
+  for (auto run = std::partition_point(
+           runs_.begin(), runs_.end(),
+           [&](const Run& run) { return run.from + run.length <= left; });
+       run != runs_.end() && run->from < right; ++run) {
+    const std::uint32_t pixel = row[run->input];
+    std::uint32_t* target = widened + run->from;
+    for (int done = 0; done < run->length; done += kRunStep) {
+      for (int i = 0; i < kRunStep; ++i) target[done + i] = pixel;
+    }
+  }
+  for (auto x = std::lower_bound(blended_columns_.begin(),
+                                 blended_columns_.end(), left);
+       x != blended_columns_.end() && *x < right; ++x) {
+    const Tap& tap = columns_[*x];
+    widened[*x] = Blend(row[tap.first], row[tap.second], tap.weight);
+  }
+}
+
 ViewRect Enlarger::EnlargePart(const std::uint32_t* in, int in_pitch,
                                std::uint32_t* out, int out_pitch,
                                const ViewRect& changed) {
@@ -105,13 +118,6 @@ ViewRect Enlarger::EnlargePart(const std::uint32_t* in, int in_pitch,
   const int left = columns.first;
   const int right = columns.second;
   const auto [top, bottom] = Touched(rows_, from_y, to_y);
-  const auto blended_from =
-      std::lower_bound(blended_columns_.begin(), blended_columns_.end(), left);
-  const auto blended_to =
-      std::lower_bound(blended_from, blended_columns_.end(), right);
-  const auto first_run = std::partition_point(
-      runs_.begin(), runs_.end(),
-      [&](const Run& run) { return run.from + run.length <= left; });
   const int stride = static_cast<int>(columns_.size()) + kRunStep;
   // An output row blends input rows next to each other, so two widened rows
   // (even and odd) are enough, each widened once and still hot when copied.
@@ -119,21 +125,7 @@ ViewRect Enlarger::EnlargePart(const std::uint32_t* in, int in_pitch,
   auto widened = [&](int y) {
     std::uint32_t* widened = &widened_[(y & 1) * stride];
     if (held[y & 1] != y) {
-      const std::uint32_t* row = in + y * in_pitch;
-      // Whole runs, in order, so that what one writes past its end the next
-      // writes again.
-      for (auto run = first_run; run != runs_.end() && run->from < right;
-           ++run) {
-        const std::uint32_t pixel = row[run->input];
-        std::uint32_t* target = widened + run->from;
-        for (int done = 0; done < run->length; done += kRunStep) {
-          for (int i = 0; i < kRunStep; ++i) target[done + i] = pixel;
-        }
-      }
-      for (auto x = blended_from; x != blended_to; ++x) {
-        const Tap& tap = columns_[*x];
-        widened[*x] = Blend(row[tap.first], row[tap.second], tap.weight);
-      }
+      Widen(in + y * in_pitch, left, right, widened);
       held[y & 1] = y;
     }
     return widened + left;
@@ -146,7 +138,12 @@ ViewRect Enlarger::EnlargePart(const std::uint32_t* in, int in_pitch,
       std::memcpy(target, widened(tap.first), width * sizeof *target);
     } else {
       const std::uint32_t* first = widened(tap.first);
-      BlendRow(first, widened(tap.second), target, width, tap.weight);
+      const std::uint32_t* second = widened(tap.second);
+      if (avx2_) {
+        BlendRowAvx2(first, second, target, width, tap.weight);
+      } else {
+        BlendRow(first, second, target, width, tap.weight);
+      }
     }
   }
   return {left, top, width, bottom - top};

@@ -8,13 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "platform/view/enlarger_rows.h"
 #include "platform/view/view_mapping.h"
 
 namespace kelmor::platform::view {
 
 class Enlarger {
  public:
-  Enlarger(int in_width, int in_height, int out_width, int out_height);
+  // Which row loops it runs: the fastest this processor has, or the plain
+  // ones (the same pixels).
+  enum class Loops { kFastest, kPlain };
+
+  Enlarger(int in_width, int in_height, int out_width, int out_height,
+           Loops loops = Loops::kFastest);
 
   // `in` and `out` are 0xAARRGGBB pixels, `in_pitch` and `out_pitch` pixels
   // a row.
@@ -36,17 +42,12 @@ class Enlarger {
   }
 
  private:
-  // The two input pixels an output pixel blends, and the second's weight in
-  // 256ths.
-  struct Tap {
-    int first;
-    int second;
-    int weight;
-  };
   static std::vector<Tap> Taps(int in, int out);
   // The outputs [first, last) whose taps touch inputs [from, to).
   static std::pair<int, int> Touched(const std::vector<Tap>& taps, int from,
                                      int to);
+  void Widen(const std::uint32_t* row, int left, int right,
+             std::uint32_t* widened) const;
 
   int in_width_;
   int in_height_;
@@ -61,6 +62,8 @@ class Enlarger {
   };
   std::vector<Run> runs_;
   std::vector<int> blended_columns_;
+  bool avx2_;                           // the AVX2 row loops
+  ColumnBlocks blocks_;                 // the AVX2 widening, when it applies
   std::vector<std::uint32_t> widened_;  // two input rows at the output width
                                         // (and a run's step over)
 };

@@ -98,5 +98,43 @@ TEST_F(PresenterTest, ChangedPartsAddUpToTheWholeFrame) {
   }
 }
 
+// The black border is drawn with the first frame and again whenever the
+// window must be drawn again (uncovered: whatever was there is gone), not
+// with every whole frame.
+TEST_F(PresenterTest, TheBorderIsBlackAfterTheWindowIsDrawnAgain) {
+  std::mt19937 random(3);
+  Surface window(1000, 500);
+  ASSERT_NE(window.window(), nullptr) << SDL_GetError();
+  Presenter presenter(window.window(), nullptr, true);
+  std::unique_ptr<platform::Screen> screen =
+      RandomScreen(random, platform::ScreenMode::kGraphics);
+  auto border_black = [&] {
+    const std::vector<std::uint32_t> pixels = window.Pixels();
+    const platform::view::ViewRect view =
+        platform::view::FitPicture(1000, 500, true);
+    for (int y = 0; y < 500; ++y) {
+      for (int x = 0; x < 1000; ++x) {
+        const bool inside = x >= view.x && x < view.x + view.width &&
+                            y >= view.y && y < view.y + view.height;
+        if (!inside && pixels[y * 1000 + x] != 0) return false;
+      }
+    }
+    return true;
+  };
+  auto scribble = [&] {
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window());
+    const SDL_Rect left{0, 0, 20, 500};
+    SDL_FillRect(surface, &left, SDL_MapRGB(surface->format, 200, 10, 10));
+  };
+  scribble();
+  presenter.Show(*screen, shared::CursorSpot{10, 10});
+  EXPECT_TRUE(border_black());
+  scribble();
+  presenter.Invalidate();
+  screen->mode = platform::ScreenMode::kText;
+  presenter.Show(*screen, std::nullopt);
+  EXPECT_TRUE(border_black());
+}
+
 }  // namespace
 }  // namespace kelmor::desktop

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 namespace kelmor::platform {
 namespace {
 
@@ -64,6 +68,32 @@ TEST(FormatNumber, TrailingZerosAreDropped) {
                  {10.5, " 10.5 "},
                  {-0.125, "-.125 "}}) {
     EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+  }
+}
+
+// Numbers of a few binary places (the shown coordinates are halves) against
+// printf's seven significant digits, with its 0 before the point dropped.
+TEST(FormatNumber, FewBinaryPlacesAsPrintfShowsThem) {
+  auto printf_text = [](double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.7g", std::fabs(value));
+    std::string digits = buffer;
+    if (digits.starts_with("0.")) digits.erase(0, 1);
+    return (value < 0 ? "-" : " ") + digits + " ";
+  };
+  for (const int places : {1, 2, 3, 5, 8, 9, 12}) {
+    for (const double whole : {0.0, 1.0, 9.0, 57.0, 639.0, 12345.0, 99999.0,
+                               999999.0, 1234567.0, 9999999.0}) {
+      for (int part = 1; part < 64; part += 3) {
+        const double value = whole + std::ldexp(part % (1 << places), -places);
+        if (value == std::floor(value)) continue;
+        for (const double signed_value : {value, -value}) {
+          const float shown = static_cast<float>(signed_value);
+          if (shown == std::floor(shown) || std::fabs(shown) >= 1e7) continue;
+          EXPECT_EQ(FormatNumber(shown), printf_text(shown)) << shown;
+        }
+      }
+    }
   }
 }
 

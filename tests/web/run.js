@@ -211,8 +211,8 @@ test('a page turn waits its pace; the quit cell ends the program',
   await page.page.close();
 });
 
-test('the picture is 4:3 at device pixels, letterboxed; Alt+Enter is ' +
-     'fullscreen', async (browser, base) => {
+test('the picture is 4:3, letterboxed, each canvas pixel whole device ' +
+     'pixels; Alt+Enter is fullscreen', async (browser, base) => {
   const page = await browser.newPage();
   await page.setViewport({width: 1000, height: 640, deviceScaleFactor: 2});
   await page.goto(base + '/index.html');
@@ -222,15 +222,19 @@ test('the picture is 4:3 at device pixels, letterboxed; Alt+Enter is ' +
     const box = canvas.getBoundingClientRect();
     const stage = document.getElementById('stage').getBoundingClientRect();
     return {width: canvas.width, height: canvas.height, box: box.toJSON(),
-            stage: stage.toJSON(), ratio: devicePixelRatio};
+            stage: stage.toJSON(), ratio: devicePixelRatio,
+            rendering: getComputedStyle(canvas).imageRendering};
   });
   const view = await look();
   assert.equal(view.ratio, 2);
+  // At two device pixels a CSS pixel the browser repeats each canvas pixel
+  // over two by two device pixels, sharp: the canvas has a CSS pixel's.
+  assert.equal(view.rendering, 'pixelated');
   // The stage is wider than 4:3: the picture fills its height, centred.
-  assert.equal(view.height, Math.round(view.stage.height * 2));
+  assert.equal(view.height, Math.round(view.stage.height));
   assert.equal(view.width, Math.round(view.height * 4 / 3));
-  assert.ok(Math.abs(view.box.width * 2 - view.width) < 0.01);
-  assert.ok(Math.abs(view.box.height * 2 - view.height) < 0.01);
+  assert.ok(Math.abs(view.box.width - view.width) < 0.01);
+  assert.ok(Math.abs(view.box.height - view.height) < 0.01);
   const left = view.box.left - view.stage.left;
   const right = view.stage.right - view.box.right;
   assert.ok(Math.abs(left - right) <= 1, 'centred: ' + left + ' and ' + right);
@@ -241,6 +245,52 @@ test('the picture is 4:3 at device pixels, letterboxed; Alt+Enter is ' +
       () => document.fullscreenElement && document.fullscreenElement.id === 'stage',
       {timeout: 15000, polling: 20});
   await page.close();
+});
+
+// The canvas's pixels as a string of hexadecimal bytes, to compare.
+function canvasPixels() {
+  const canvas = document.getElementById('canvas');
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width,
+                                                    canvas.height).data;
+  let hash = 0;
+  for (let i = 0; i < data.length; ++i) hash = (hash * 31 + data[i]) | 0;
+  return canvas.width + 'x' + canvas.height + ':' + data.length + ':' + hash;
+}
+
+test('at two device pixels a CSS pixel, strokes and the arrow\'s moves ' +
+     'leave the canvas as a whole frame shows it', async (browser, base) => {
+  const tab = await browser.newPage();
+  await tab.setViewport({width: 900, height: 640, deviceScaleFactor: 2});
+  const page = new Page(tab, base);
+  await page.load();
+  await begin(page);
+  await pickColour(page, 145, 150);
+  await stroke(page, 100, 40, 200, 90);
+  await pickColour(page, 165, 150);
+  await stroke(page, 230, 110, 90, 20);
+  // The arrow over the strokes, over the canvas frame and off the picture's
+  // top, back and forth; the canvas puts only what changed.
+  for (const [column, row] of [[150, 60], [318, 61], [140, 1], [60, 20],
+                               [152, 62]]) {
+    await page.moveTo(column, row, 4);
+  }
+  let shown = await tab.evaluate(canvasPixels);
+  for (let same = 0; same < 3;) {
+    await new Promise(resolve => setTimeout(resolve, 100));
+    const now = await tab.evaluate(canvasPixels);
+    same = now === shown ? same + 1 : 0;
+    shown = now;
+  }
+  // The canvas blanked and the page's size given again: the program puts
+  // the frame whole, arrow included.
+  await tab.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    canvas.getContext('2d').clearRect(0, 0, canvas.width, canvas.height);
+    window.dispatchEvent(new Event('resize'));
+  });
+  await page.waitForPixel(319, 60, kWhite);
+  assert.equal(await tab.evaluate(canvasPixels), shown);
+  await tab.close();
 });
 
 test('a touch stroke draws with the left button', async (browser, base) => {
