@@ -62,6 +62,7 @@ class DesktopHost final : public platform::Host {
  private:
   void Request(bool key_poll);
   void ShowDueFrame(double now, bool key_poll);
+  void ShowArrowAhead();
   void Sleep(double ms);
   void SleepOnWindow(double ms);
   // The program's own clock, in milliseconds: the pointer's short presses
@@ -168,6 +169,7 @@ void DesktopHost::Request(bool key_poll) {
     const double sleep =
         Pacing::SleepLength({FrameOutstanding(), next_frame_ - now});
     if (sleep > 0) Sleep(sleep);
+    if (pointer_.holding()) ShowArrowAhead();
   }
   if (quit_pending_ && !quit_thrown_) {
     quit_thrown_ = true;
@@ -194,6 +196,16 @@ void DesktopHost::ShowDueFrame(double now, bool key_poll) {
     next_frame_ = now + frame_interval_;
   } else {
     next_check_ = now + kRecheck;
+  }
+}
+
+// What woke the host may be held back behind a quick click: the arrow goes
+// ahead before the program takes the press (and, with the pencil, writes
+// its undo picture). The frame is one more: the program's next one, with
+// the readout, is not put off.
+void DesktopHost::ShowArrowAhead() {
+  if (Now() >= next_frame_ && source_->frame_complete() && FrameOutstanding()) {
+    Show();
   }
 }
 
@@ -328,9 +340,12 @@ void DesktopHost::HandleKey(const SDL_KeyboardEvent& event) {
   }
 }
 
+// The arrow is where the window has the pointer: while the tracker holds a
+// change back for the program's time to pass, it moves ahead of what the
+// program reads.
 std::optional<shared::CursorSpot> DesktopHost::Cursor() const {
   if (!source_->cursor_shown()) return std::nullopt;
-  return shared::CursorSpotFor(pointer_.state());
+  return shared::CursorSpotFor(pointer_.latest());
 }
 
 bool DesktopHost::FrameOutstanding() const {

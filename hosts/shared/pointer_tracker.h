@@ -34,6 +34,12 @@ class PointerTracker {
   void Update(double ms);
 
   const platform::PointerState& state() const { return state_; }
+  // The pointer as the window has it: state() with every held-back event
+  // applied.
+  platform::PointerState latest() const {
+    if (held_.empty()) return state_;
+    return {held_.back().x, held_.back().y, held_.back().buttons};
+  }
   bool holding() const { return !held_.empty(); }
   // While holding(): the time at which the first held-back event is due.
   double due() const;

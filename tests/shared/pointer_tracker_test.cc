@@ -61,6 +61,34 @@ TEST_F(PointerTrackerTest, WhatFollowsAHeldReleaseWaitsBehindIt) {
                                              "40: 100,50 0", "70: 200,60 0"}));
 }
 
+// The window's arrow goes ahead to where the pointer is while the program
+// still reads what was held back.
+TEST_F(PointerTrackerTest, TheLatestStateHasEveryHeldEventApplied) {
+  struct Step {
+    void (*event)(PointerTracker&);
+    int x, y, buttons;  // latest() after it
+    int program_x;      // state().x after it
+  };
+  const Step steps[] = {
+      {[](PointerTracker& t) { t.Move(100, 50, 0); }, 100, 50, 0, 100},
+      {[](PointerTracker& t) { t.Button(1, true, 0); }, 100, 50, 1, 100},
+      {[](PointerTracker& t) { t.Button(1, false, 1); }, 100, 50, 0, 100},
+      {[](PointerTracker& t) { t.Move(200, 60, 2); }, 200, 60, 0, 100},
+      {[](PointerTracker& t) { t.Button(2, true, 3); }, 200, 60, 2, 100},
+      {[](PointerTracker& t) { t.Update(100); }, 200, 60, 2, 100},
+      {[](PointerTracker& t) { t.Update(200); }, 200, 60, 2, 200},
+  };
+  for (const Step& step : steps) {
+    step.event(tracker_);
+    const platform::PointerState latest = tracker_.latest();
+    EXPECT_EQ(latest.x, step.x) << step.x << "," << step.y;
+    EXPECT_EQ(latest.y, step.y) << step.x << "," << step.y;
+    EXPECT_EQ(latest.buttons, step.buttons) << step.x << "," << step.y;
+    EXPECT_EQ(tracker_.state().x, step.program_x) << step.x << "," << step.y;
+  }
+  EXPECT_FALSE(tracker_.holding());
+}
+
 TEST_F(PointerTrackerTest, TwoQuickClicksAreTwoPresses) {
   tracker_.Button(1, true, 0);
   tracker_.Button(1, false, 0);
