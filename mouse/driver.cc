@@ -9,9 +9,9 @@ namespace kelmor::mouse {
 
 Driver::Driver(platform::Host& host) : host_(host) {}
 
-void Driver::Interrupt(int number, const Registers& in, Registers& out) {
-  out = in;
-  if (number != kMouseInterrupt) return;
+Registers Driver::Interrupt(int number, Registers in) {
+  Registers out = in;
+  if (number != kMouseInterrupt) return out;
   switch (in.ax) {
     case kFunctionReset:
       cursor_level_ = -1;
@@ -46,6 +46,7 @@ void Driver::Interrupt(int number, const Registers& in, Registers& out) {
     default:
       break;
   }
+  return out;
 }
 
 }  // namespace kelmor::mouse

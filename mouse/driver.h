@@ -29,9 +29,11 @@ class Driver {
  public:
   explicit Driver(platform::Host& host);
 
-  // Carries out the function in in.ax; out receives the registers as the
-  // driver leaves them.
-  void Interrupt(int number, const Registers& in, Registers& out);
+  // Carries out the function in in.ax and returns the registers as the
+  // driver leaves them. (The records go by value, in machine registers: one
+  // written field by field and then read whole from memory would wait for
+  // those writes at every status request.)
+  Registers Interrupt(int number, Registers in);
 
   bool cursor_shown() const { return cursor_level_ == 0; }
   // True between a hide and the show that answers it: the caller is drawing.

@@ -13,8 +13,7 @@ void Mouse::MouseCall(MouseRegs& regs) {
   in.bx = regs[1];
   in.cx = regs[2];
   in.dx = regs[3];
-  Registers out;
-  driver_.Interrupt(kMouseInterrupt, in, out);
+  const Registers out = driver_.Interrupt(kMouseInterrupt, in);
   regs = {out.ax, out.bx, out.cx, out.dx};
 }
 

@@ -15,58 +15,14 @@ namespace {
 constexpr int kSignificantDigits = 7;
 
 std::string WholeDigits(double magnitude) {
-  // Every whole double below 2^63 converts exactly; to_chars is much
-  // quicker than printf for the coordinates printed on every pass.
-  if (magnitude < 0x1p63) {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits,
-                             static_cast<long long>(magnitude))
-                   .ptr;
-    return std::string(digits, end);
-  }
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
   return buffer;
 }
 
-// The digits of a float that is a whole number of 256ths (the shown
-// coordinates are halves) with at most seven significant digits, which is
-// exact in decimal: the rounding to seven digits keeps it as it is. Empty for
-// any other.
-std::string ShortDigits(float magnitude) {
-  double scaled = magnitude;  // magnitude * 2^places, exact
-  std::uint64_t fifths = 1;   // 5^places
-  for (int places = 0; places <= 8; ++places, scaled *= 2, fifths *= 5) {
-    if (scaled >= 1e7) return {};
-    if (scaled != std::floor(scaled)) continue;
-    char digits[16];
-    char* end = std::to_chars(digits, digits + sizeof digits,
-                              static_cast<std::uint64_t>(scaled) * fifths)
-                    .ptr;
-    const int length = static_cast<int>(end - digits);
-    if (length > kSignificantDigits) return {};
-    char text[16];  // a point, up to seven zeros and seven digits
-    char* out = text;
-    if (length <= places) {
-      *out++ = '.';
-      out = std::fill_n(out, places - length, '0');
-      out = std::copy(digits, end, out);
-    } else {
-      out = std::copy(digits, end - places, out);
-      if (places > 0) *out++ = '.';
-      out = std::copy(end - places, end, out);
-    }
-    return std::string(text, out);
-  }
-  return {};
-}
-
 // The float's value rounded to seven significant digits, laid out without an
 // exponent.
 std::string RealDigits(float magnitude) {
-  if (std::string digits = ShortDigits(magnitude); !digits.empty()) {
-    return digits;
-  }
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1,
                 static_cast<double>(magnitude));
@@ -83,10 +39,56 @@ std::string RealDigits(float magnitude) {
   return digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
+// The float that is a whole number of 256ths with at most seven significant
+// digits, which is exact in decimal: the rounding to seven digits keeps it
+// as it is. Written at `out` (at most 15 characters); null for any other.
+char* ShortRealDigits(float magnitude, char* out) {
+  double scaled = magnitude;  // magnitude * 2^places, exact
+  std::uint64_t fifths = 1;   // 5^places
+  for (int places = 0; places <= 8; ++places, scaled *= 2, fifths *= 5) {
+    if (!(scaled < 1e7)) return nullptr;
+    if (scaled != std::floor(scaled)) continue;
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits,
+                              static_cast<std::uint64_t>(scaled) * fifths)
+                    .ptr;
+    const int length = static_cast<int>(end - digits);
+    if (length > kSignificantDigits) return nullptr;
+    if (length <= places) {
+      *out++ = '.';
+      out = std::fill_n(out, places - length, '0');
+      return std::copy(digits, end, out);
+    }
+    out = std::copy(digits, end - places, out);
+    if (places > 0) *out++ = '.';
+    return std::copy(end - places, end, out);
+  }
+  return nullptr;
+}
+
+// The digits of the numbers printed on every pass (the coordinates: whole,
+// or halves), written at `out` (at most 19 characters) without printf; null
+// for any other.
+char* ShortDigits(double magnitude, char* out) {
+  if (std::floor(magnitude) == magnitude) {
+    // Every whole double below 2^63 converts exactly.
+    if (!(magnitude < 0x1p63)) return nullptr;
+    return std::to_chars(out, out + 19, static_cast<long long>(magnitude)).ptr;
+  }
+  return ShortRealDigits(static_cast<float>(magnitude), out);
+}
+
 }  // namespace
 
 std::string FormatNumber(double value) {
   double magnitude = std::fabs(value);
+  char text[24];  // the sign, the digits, the space
+  if (char* end = ShortDigits(magnitude, text + 1)) {
+    const bool zero = end == text + 2 && text[1] == '0';
+    text[0] = value < 0 && !zero ? '-' : ' ';
+    *end++ = ' ';
+    return std::string(text, end);
+  }
   std::string digits;
   if (!std::isfinite(magnitude)) {
     digits = std::isnan(magnitude) ? "nan" : "inf";
@@ -96,10 +98,7 @@ std::string FormatNumber(double value) {
     digits = RealDigits(static_cast<float>(magnitude));
   }
   bool negative = value < 0 && digits != "0";
-  std::string text(1, negative ? '-' : ' ');
-  text += digits;
-  text += ' ';
-  return text;
+  return (negative ? "-" : " ") + digits + " ";
 }
 
 }  // namespace kelmor::platform
