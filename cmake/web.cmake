@@ -22,18 +22,26 @@ foreach(page 0 1 2 3 4 5 6 7 8 9 A B C D E F)
   list(APPEND data_files DEFAULT${page}.PAL)
 endforeach()
 # They are packed without their trailing zero bytes, most of each picture
-# file: so the pictures lie close enough together for the compressors to
-# see how alike they are. web_main.cc makes them whole again.
+# file, and every colour page but the first as its exclusive or with the
+# first (cmake/pack_picture.py): what is left of them lies close together
+# and is mostly alike, which the compressors make little of. web_main.cc
+# makes them whole again.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(pack ${CMAKE_SOURCE_DIR}/cmake/pack_picture.py)
+set(first_page ${KELMOR_NATIVE_BUILD}/DEFAULT0.PAL)
 set(preload)
 set(packed_files)
 foreach(file ${data_files})
   set(packed ${CMAKE_BINARY_DIR}/packed/${file})
+  set(against)
+  if(file MATCHES "^DEFAULT[1-9A-F]\\.PAL$")
+    set(against ${first_page})
+  endif()
   add_custom_command(OUTPUT ${packed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packed
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/trim_zeros.py
-            ${KELMOR_NATIVE_BUILD}/${file} ${packed}
-    DEPENDS ${KELMOR_NATIVE_BUILD}/${file} ${CMAKE_SOURCE_DIR}/cmake/trim_zeros.py
+    COMMAND ${Python3_EXECUTABLE} ${pack} ${KELMOR_NATIVE_BUILD}/${file}
+            ${packed} ${against}
+    DEPENDS ${KELMOR_NATIVE_BUILD}/${file} ${first_page} ${pack}
     VERBATIM)
   list(APPEND packed_files ${packed})
   list(APPEND preload "SHELL:--preload-file ${packed}@/data/${file}")
@@ -108,8 +116,9 @@ set(kelmor_never_sleep
   kelmor::web::*ReadHeader* kelmor::web::ReadWholeFile*
   kelmor::web::PageRequests::Keys* kelmor::web::PageRequests::Offer*
   # the page's event handlers run in the browser's turn
-  *WebHost::On* *WebHost::PushKey* *WebHost::WebHost* *WebHost::Touch*
-  *WebHost::Move* *WebHost::Button* *WebHost::KeysWanted* *WebHost::Input*)
+  *WebHost::PushKey* *WebHost::WebHost* *WebHost::Touch*
+  *WebHost::Move* *WebHost::Button* *WebHost::KeysWanted* *WebHost::Input*
+  kelmor_on_*)
 # emscripten optimises the wasm once after Asyncify; optimising it again
 # until it shrinks no more takes off a little more.
 find_program(WASM_OPT wasm-opt REQUIRED)
@@ -130,6 +139,8 @@ target_link_options(kelmor PRIVATE
   "-sASYNCIFY_REMOVE=[${kelmor_never_sleep}]"
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
+  # 64-bit values cross to the page as BigInts, without split-up wrappers.
+  -sWASM_BIGINT=1
   # What page.js gives the runtime; the rest of Module is the page's own.
   "-sINCOMING_MODULE_JS_API=['arguments','canvas','preRun','print','printErr']"
   # The page asks for fullscreen itself, from its own event handlers.

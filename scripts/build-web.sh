@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds KELMOR for a web browser into DIR (default build-web/site): the
-# page (index.html, page.js, page.css, and omggif.js, the GIF encoder, from
-# npm), kelmor.js (minified by esbuild), kelmor.wasm, kelmor.data (the
-# shipped pictures) and KELMOR.DOC (the manual, for the page's help), each
-# beside its .gz (zopfli) and .br (brotli) for a server that sends those
-# (scripts/serve-web.py). The build folders are under KELMOR_WEB_BUILD
-# (default build-web). Installs what is
+# page (index.html, page.css), kelmor.js (one script of omggif's GIF encoder
+# from npm, page.js and emscripten's runtime, minified by esbuild),
+# kelmor.wasm, kelmor.data (the shipped pictures) and KELMOR.DOC (the
+# manual, for the page's help), each beside its .gz (zopfli) and .br
+# (brotli) for a server that sends those (scripts/serve-web.py). The build
+# folders are under KELMOR_WEB_BUILD (default build-web). Installs what is
 # missing (scripts/setup.sh, with emscripten and node-acorn). The page is the
 # top-level CMake project configured with emcmake: the same layer libraries,
 # views and warnings as the native build (warnings are errors when
@@ -52,7 +52,10 @@ if grep 'Asyncify [a-z]*list contained a non-' "$build/wasm-build.log" >&2; then
   rm -f "$site/kelmor.js"
   exit 1
 fi
+# The page's script (kelmor.js) is assembled below; earlier builds put
+# page.js and omggif.js beside it.
 cp "$root"/hosts/web/site/* "$native/KELMOR.DOC" "$site/"
+rm -f "$site"/page.js* "$site"/omggif.js*
 # The page's GIF encoder, from npm as the committed lockfile pins it.
 command -v npm >/dev/null || "$root/scripts/setup.sh" npm
 mkdir -p "$build/npm"
@@ -66,23 +69,21 @@ cp "$root/hosts/web/package.json" "$root/hosts/web/package-lock.json" "$build/np
   echo 'window.GifWriter = GifWriter;'
 } > "$build/omggif-writer.js"
 esbuild "$build/omggif-writer.js" --minify --tree-shaking=true --format=iife \
-  --log-level=warning --outfile="$site/omggif.js"
+  --log-level=warning --outfile="$build/omggif.js"
+esbuild "$root/hosts/web/site/page.js" --minify --log-level=warning \
+  --outfile="$build/page.js"
+esbuild "$site/page.css" --minify --log-level=warning --allow-overwrite \
+  --outfile="$site/page.css"
 
-# An option that emcc does not take the way it was given is dropped without
-# a word, and the program would then never give the browser its turn.
-if ! grep -q 'asyncify_start_unwind' "$site/kelmor.js" ||
-   ! grep -q 'handleSleep' "$site/kelmor.js"; then
-  echo "build-web: kelmor.js was linked without Asyncify" >&2
-  exit 1
-fi
-# emscripten leaves local names as they are. kelmor.js runs inside a
-# function of its own so that the minifier may shorten its top-level names
-# too; it hands on the ones page.js reads (FS, IDBFS and the run
-# dependencies), and takes the Module that page.js has set up. page.js
-# keeps its top-level names; page.css is minified too.
-# The runtime's members that nothing names are left out first
-# (scripts/trim-runtime.js). (A kelmor.js that the link left as it was is
-# done already.)
+# emscripten's runtime as the link leaves it in the site (a kelmor.js that
+# the link did not write again is the page's script of an earlier build,
+# whose runtime is kept in the build folder). emscripten leaves local names
+# as they are: the runtime runs inside a function of its own so that the
+# minifier may shorten its top-level names too; it takes the Module that
+# page.js has set up and hands on the names page.js reads (FS, IDBFS and
+# the run dependencies). Before that, the runtime's members that nothing
+# names are left out (scripts/trim-runtime.js).
+runtime=$build/runtime.js
 if head -c 11 "$site/kelmor.js" | grep -q '^var Module'; then
   node "$root/scripts/trim-runtime.js" "$site/kelmor.js" \
     "$root/hosts/web/site/page.js"
@@ -91,13 +92,30 @@ if head -c 11 "$site/kelmor.js" | grep -q '^var Module'; then
     cat "$site/kelmor.js"
     echo ';Object.assign(window,{FS,IDBFS,addRunDependency,removeRunDependency})'
     echo '})(window.Module);'
-  } > "$site/kelmor.js.whole"
-  mv "$site/kelmor.js.whole" "$site/kelmor.js"
+  } > "$build/runtime.whole.js"
+  esbuild "$build/runtime.whole.js" --minify --log-level=warning --outfile="$runtime"
+elif [ ! -f "$runtime" ]; then
+  echo "build-web: no runtime in $build: remove $site/kelmor.js and build again" >&2
+  exit 1
 fi
-for script in kelmor.js page.js page.css; do
-  esbuild "$site/$script" --minify --log-level=warning --allow-overwrite \
-    --outfile="$site/$script"
-done
+# An option that emcc does not take the way it was given is dropped without
+# a word, and the program would then never give the browser its turn.
+if ! grep -q 'asyncify_start_unwind' "$runtime" ||
+   ! grep -q 'handleSleep' "$runtime"; then
+  echo "build-web: kelmor.js was linked without Asyncify" >&2
+  exit 1
+fi
+# One script, in the order the page needs them: the encoder, page.js, the
+# runtime. The first two are strict code and each runs in a function of its
+# own, which keeps the runtime out of their strictness.
+{
+  echo '(function(){'
+  cat "$build/omggif.js"
+  echo '})();(function(){'
+  cat "$build/page.js"
+  echo '})();'
+  cat "$runtime"
+} > "$site/kelmor.js"
 for file in "$site"/*; do
   case $file in *.gz|*.br) continue ;; esac
   zopfli -c "$file" > "$file.gz"

@@ -1,5 +1,6 @@
 // Leaves out of emscripten's runtime (kelmor.js) the members of its objects
-// (FS, MEMFS, IDBFS, ...) that nothing names: emscripten keeps a library
+// (FS, MEMFS, IDBFS, ...) that nothing names, and the `Module.FS_*` copies of
+// FS functions that nothing reads: emscripten keeps a library
 // object whole once anything uses it, and the minifier cannot tell which of
 // its members are used. A member stays when its name appears anywhere else
 // in kelmor.js or in the page's scripts, as a member (`.name`), a string or
@@ -42,9 +43,30 @@ function namesUsed(ast) {
   return used;
 }
 
-// The members of the objects above that no name reaches, as source ranges.
+// The members of the objects above that no name reaches, and the runtime's
+// legacy `Module["FS_..."] = FS...;` hand-outs that nothing reads, as
+// source ranges.
 function unusedMembers(ast, used) {
   const cuts = [];
+  const handOuts = new Map();
+  for (const statement of ast.body) {
+    const e = statement.expression;
+    if (statement.type !== 'ExpressionStatement' ||
+        e.type !== 'AssignmentExpression' || e.left.type !== 'MemberExpression' ||
+        e.left.object.name !== 'Module' || !e.left.computed ||
+        typeof e.left.property.value !== 'string' ||
+        !e.left.property.value.startsWith('FS_')) {
+      continue;
+    }
+    const name = e.left.property.value;
+    handOuts.set(name, (handOuts.get(name) || []).concat([statement]));
+  }
+  for (const [name, statements] of handOuts) {
+    if (used.get(name) !== statements.length) continue;
+    for (const statement of statements) {
+      cuts.push([statement.start, statement.end]);
+    }
+  }
   for (const statement of ast.body) {
     if (statement.type !== 'VariableDeclaration') continue;
     for (const declaration of statement.declarations) {

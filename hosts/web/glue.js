@@ -206,6 +206,67 @@ mergeInto(LibraryManager.library, {
 });
 
 mergeInto(LibraryManager.library, {
+  // The page's mouse, key, touch and resize events go to `host`
+  // (web_host.cc's kelmor_on_*), presses on the canvas, moves and releases
+  // anywhere in the document, keys anywhere in the window; an event whose
+  // handler says so has its default action prevented. Coordinates are
+  // whole client pixels, a key name at most 31 bytes of UTF-8; a touch
+  // event's changed touches go in order of their identifiers, 32 at most.
+  $kelmorListeners: [],
+  kelmor_listen__deps: ['$kelmorListeners'],
+  kelmor_listen: function(host) {
+    var canvas = Module['canvas'];
+    var key = _malloc(32);
+    var touches = _malloc(4 * 3 * 32);
+    function listen(target, type, handler, capture) {
+      target.addEventListener(type, handler, capture);
+      kelmorListeners.push([target, type, handler, capture]);
+    }
+    function mouse(type) {
+      return function(e) {
+        if (_kelmor_on_mouse(host, type, e.button, e.clientX, e.clientY)) {
+          e.preventDefault();
+        }
+      };
+    }
+    function touch(type) {
+      return function(e) {
+        var changed = Array.prototype.slice.call(e.changedTouches, 0, 32);
+        changed.sort(function(a, b) { return a.identifier - b.identifier; });
+        changed.forEach(function(t, i) {
+          HEAP32.set([t.identifier, t.clientX, t.clientY],
+                     (touches >> 2) + 3 * i);
+        });
+        if (_kelmor_on_touch(host, type, touches, changed.length)) {
+          e.preventDefault();
+        }
+      };
+    }
+    listen(canvas, 'mousedown', mouse(0), true);
+    listen(document, 'mousemove', mouse(1), true);
+    listen(document, 'mouseup', mouse(2), true);
+    listen(window, 'keydown', function(e) {
+      stringToUTF8(e.key || '', key, 32);
+      if (_kelmor_on_key(host, key, (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) |
+                                    (e.metaKey ? 4 : 0) | (e.repeat ? 8 : 0))) {
+        e.preventDefault();
+      }
+    }, true);
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(
+        function(type, i) { listen(canvas, type, touch(i), true); });
+    listen(window, 'resize', function(e) {
+      if (e.target === window) _kelmor_on_resize(host);
+    }, false);
+  },
+
+  // Takes away every listener kelmor_listen added.
+  kelmor_unlisten__deps: ['$kelmorListeners'],
+  kelmor_unlisten: function() {
+    kelmorListeners.splice(0).forEach(function(l) {
+      l[0].removeEventListener(l[1], l[2], l[3]);
+    });
+  },
+
   kelmor_take_request: function() {
     var queue = Module['kelmorRequests'];
     if (!queue || queue.length === 0) return 0;

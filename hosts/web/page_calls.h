@@ -16,6 +16,10 @@ void kelmor_put_frame(const void* rgba, int width, int height, int x, int y,
 // The canvas's top-left corner in the page's client coordinates.
 void kelmor_canvas_origin(double* x, double* y) noexcept;
 void kelmor_toggle_fullscreen() noexcept;
+// The page's events go to `host` (web_host.cc's kelmor_on_*) until
+// kelmor_unlisten.
+void kelmor_listen(void* host) noexcept;
+void kelmor_unlisten() noexcept;
 // A malloc'd string, or null (status: the HTTP status, 0 without one).
 char* kelmor_fetch_text(const char* url, int* status) noexcept;
 void kelmor_program_ended(int status) noexcept;

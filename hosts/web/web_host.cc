@@ -1,7 +1,7 @@
 // The web host: pointer, keys, clock and frames of a canvas in the page.
 #include "hosts/web/web_host.h"
 
-#include <emscripten/html5.h>
+#include <emscripten/emscripten.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,14 +25,21 @@
 namespace kelmor::web {
 namespace {
 
-constexpr const char* kCanvas = "#canvas";
+// The page's event types as glue.js numbers them (kelmor_listen).
+enum MouseEventType { kMouseDown, kMouseMove, kMouseUp };
+enum TouchEventType { kTouchStart, kTouchMove, kTouchEnd, kTouchCancel };
+// The flags of a key event.
+constexpr int kCtrlKey = 1;
+constexpr int kAltKey = 2;
+constexpr int kMetaKey = 4;
+constexpr int kRepeat = 8;
 // After this long without input, with the canvas up to date, the host
 // sleeps until the next input event, at most kIdleSleep.
 constexpr double kIdleAfter = 200;
 constexpr double kIdleSleep = 1000;
 constexpr double kWaitSlice = 16;
 
-int ButtonBit(unsigned short button) {
+int ButtonBit(int button) {
   switch (button) {
     case 0:
       return 1;
@@ -61,17 +68,15 @@ class WebHost final : public platform::Host {
   void Present() override { pacer_.ShowNow(pointer_.state()); }
   void KeysWanted(platform::KeyWait wait) override;
 
+  // The page's events (kelmor_on_*): true when the page's default action is
+  // to be prevented. `touches` holds identifier, x and y of each touch that
+  // changed.
+  bool OnMouse(int type, int button, int client_x, int client_y);
+  bool OnKey(const char* key, int flags);
+  bool OnTouch(int type, const int* touches, int count);
+  void OnResize();
+
  private:
-  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event,
-                         void* self);
-  static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event,
-                       void* self);
-  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event,
-                         void* self);
-  static EM_BOOL OnResize(int type, const EmscriptenUiEvent* event, void* self);
-  void Listen();
-  void Mouse(int type, const EmscriptenMouseEvent& event);
-  void Touch(int type, const EmscriptenTouchEvent& event);
   void Input();
   void PushKey(const std::string& code);
   void Move(int x, int y);
@@ -134,29 +139,13 @@ WebHost::WebHost(CanvasView& view, const WebOptions& options)
       recorder_->Pointer(Stamp(), before, after);
     });
   }
-  Listen();
+  kelmor_listen(this);
 }
 
 WebHost::~WebHost() {
-  emscripten_html5_remove_all_event_listeners();
+  kelmor_unlisten();
   if (recorder_) recorder_->End(Stamp());
   if (record_file_ >= 0) close(record_file_);
-}
-
-void WebHost::Listen() {
-  emscripten_set_mousedown_callback(kCanvas, this, true, OnMouse);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this,
-                                    true, OnMouse);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true,
-                                  OnMouse);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
-                                  OnKey);
-  emscripten_set_touchstart_callback(kCanvas, this, true, OnTouch);
-  emscripten_set_touchmove_callback(kCanvas, this, true, OnTouch);
-  emscripten_set_touchend_callback(kCanvas, this, true, OnTouch);
-  emscripten_set_touchcancel_callback(kCanvas, this, true, OnTouch);
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false,
-                                 OnResize);
 }
 
 platform::PointerState WebHost::ReadPointer() {
@@ -303,87 +292,71 @@ void WebHost::PushKey(const std::string& code) {
   }
 }
 
-void WebHost::Mouse(int type, const EmscriptenMouseEvent& event) {
+bool WebHost::OnMouse(int type, int button, int client_x, int client_y) {
   // Presses start on the canvas; a drag from there goes on past its edges.
-  const int bit = ButtonBit(event.button);
-  if (type == EMSCRIPTEN_EVENT_MOUSEUP && !(mouse_buttons_ & bit)) return;
-  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && mouse_buttons_ == 0 &&
-      !view_.Covers(event.clientX, event.clientY)) {
-    return;
+  const int bit = ButtonBit(button);
+  const bool prevent = type == kMouseDown;
+  if (type == kMouseUp && !(mouse_buttons_ & bit)) return prevent;
+  if (type == kMouseMove && mouse_buttons_ == 0 &&
+      !view_.Covers(client_x, client_y)) {
+    return prevent;
   }
   Input();
-  const platform::view::DriverPoint point =
-      view_.ToDriver(event.clientX, event.clientY);
+  const platform::view::DriverPoint point = view_.ToDriver(client_x, client_y);
   Move(point.x, point.y);
-  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE || bit == 0) return;
-  const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  if (type == kMouseMove || bit == 0) return prevent;
+  const bool down = type == kMouseDown;
   mouse_buttons_ = down ? mouse_buttons_ | bit : mouse_buttons_ & ~bit;
   Button(bit, down);
+  return prevent;
 }
 
-void WebHost::Touch(int type, const EmscriptenTouchEvent& event) {
+bool WebHost::OnTouch(int type, const int* touches, int count) {
   Input();
   const double now = PageClock();
-  for (int i = 0; i < event.numTouches; ++i) {
-    const EmscriptenTouchPoint& touch = event.touches[i];
-    if (!touch.isChanged) continue;
+  for (int i = 0; i < count; ++i) {
+    const int identifier = touches[3 * i];
     const platform::view::DriverPoint point =
-        view_.ToDriver(touch.clientX, touch.clientY);
+        view_.ToDriver(touches[3 * i + 1], touches[3 * i + 2]);
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART:
-        touch_.Down(touch.identifier, point.x, point.y, now);
+      case kTouchStart:
+        touch_.Down(identifier, point.x, point.y, now);
         break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE:
-        touch_.Move(touch.identifier, point.x, point.y, now);
+      case kTouchMove:
+        touch_.Move(identifier, point.x, point.y, now);
         break;
-      case EMSCRIPTEN_EVENT_TOUCHEND:
-        touch_.Up(touch.identifier, now);
+      case kTouchEnd:
+        touch_.Up(identifier, now);
         break;
       default:
         touch_.Cancel(now);
-        return;
+        return true;
     }
   }
-}
-
-EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* event,
-                         void* self) {
-  static_cast<WebHost*>(self)->Mouse(type, *event);
-  return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-}
-
-EM_BOOL WebHost::OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
-  auto& host = *static_cast<WebHost*>(self);
-  const Modifiers modifiers{event->ctrlKey != 0, event->altKey != 0,
-                            event->metaKey != 0};
-  if (IsFullscreenKey(event->key, modifiers)) {
-    if (!event->repeat) kelmor_toggle_fullscreen();
-    return true;
-  }
-  // Tab leads to the page's toolbar, unless a line is being typed.
-  if (std::string_view(event->key) == "Tab" &&
-      host.key_wait_ != platform::KeyWait::kLine) {
-    return false;
-  }
-  if (std::optional<std::string> code =
-          KeyCodeForDomKey(event->key, modifiers)) {
-    host.PushKey(*code);
-    return true;
-  }
-  return false;
-}
-
-EM_BOOL WebHost::OnTouch(int type, const EmscriptenTouchEvent* event,
-                         void* self) {
-  static_cast<WebHost*>(self)->Touch(type, *event);
   return true;
 }
 
-EM_BOOL WebHost::OnResize(int, const EmscriptenUiEvent*, void* self) {
-  auto& host = *static_cast<WebHost*>(self);
-  host.view_.Resize();
-  host.Input();
+bool WebHost::OnKey(const char* key, int flags) {
+  const Modifiers modifiers{(flags & kCtrlKey) != 0, (flags & kAltKey) != 0,
+                            (flags & kMetaKey) != 0};
+  if (IsFullscreenKey(key, modifiers)) {
+    if (!(flags & kRepeat)) kelmor_toggle_fullscreen();
+    return true;
+  }
+  // Tab leads to the page's toolbar, unless a line is being typed.
+  if (std::string_view(key) == "Tab" && key_wait_ != platform::KeyWait::kLine) {
+    return false;
+  }
+  if (std::optional<std::string> code = KeyCodeForDomKey(key, modifiers)) {
+    PushKey(*code);
+    return true;
+  }
   return false;
+}
+
+void WebHost::OnResize() {
+  view_.Resize();
+  Input();
 }
 
 }  // namespace
@@ -394,3 +367,26 @@ std::unique_ptr<platform::Host> MakeWebHost(CanvasView& view,
 }
 
 }  // namespace kelmor::web
+
+// The page's events, for the host given to kelmor_listen.
+using kelmor::web::WebHost;
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int kelmor_on_mouse(void* host, int type, int button,
+                                         int client_x, int client_y) {
+  return static_cast<WebHost*>(host)->OnMouse(type, button, client_x, client_y);
+}
+
+EMSCRIPTEN_KEEPALIVE int kelmor_on_key(void* host, const char* key, int flags) {
+  return static_cast<WebHost*>(host)->OnKey(key, flags);
+}
+
+EMSCRIPTEN_KEEPALIVE int kelmor_on_touch(void* host, int type,
+                                         const int* touches, int count) {
+  return static_cast<WebHost*>(host)->OnTouch(type, touches, count);
+}
+
+EMSCRIPTEN_KEEPALIVE void kelmor_on_resize(void* host) {
+  static_cast<WebHost*>(host)->OnResize();
+}
+}

@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +14,10 @@
 #include <string_view>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "app/startup.h"
+#include "core/color_pages.h"
 #include "hosts/replay/output_file.h"
 #include "hosts/replay/script_host.h"
 #include "hosts/shared/script.h"
@@ -22,6 +25,7 @@
 #include "hosts/web/paced_replay.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/web_host.h"
+#include "hosts/web/whole_file.h"
 #include "storage/picture_file.h"
 
 // The program's own functions are all in namespace kelmor: the link
@@ -35,13 +39,25 @@ constexpr const char* kWorkingDirectory = "/work";
 constexpr const char* kSessionDirectory = "/session";
 constexpr const char* kReplayDirectory = "/replay";
 
-// The shipped pictures come without their trailing zero bytes (the data
-// package compresses far better so); each is made whole again.
+// The shipped pictures come without their trailing zero bytes, and every
+// colour page but the first as its exclusive or with the first, so that the
+// data package compresses to a fraction (cmake/pack_picture.py); each is
+// made whole again.
 void RestorePictures() {
+  const std::filesystem::path data = kDataDirectory;
+  const std::string first_name = core::PageFileName("0");
+  std::vector<std::uint8_t> first = ReadWholeFile(data / first_name);
+  first.resize(storage::kPictureFileSize);
   std::error_code error;
   for (const auto& entry :
        std::filesystem::directory_iterator(kDataDirectory, error)) {
-    truncate(entry.path().c_str(), storage::kPictureFileSize);
+    const std::string name = entry.path().filename();
+    std::vector<std::uint8_t> bytes = ReadWholeFile(entry.path());
+    bytes.resize(storage::kPictureFileSize);
+    if (name != first_name && name.ends_with(".PAL")) {
+      for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] ^= first[i];
+    }
+    WriteWholeFile(entry.path(), bytes);
   }
 }
 
