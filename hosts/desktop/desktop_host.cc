@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include "hosts/desktop/key_mapping.h"
 #include "hosts/desktop/pacing.h"
@@ -63,7 +64,7 @@ class DesktopHost final : public platform::Host {
   void Request(bool key_poll);
   void ShowDueFrame(double now, bool key_poll);
   void ShowArrowAhead();
-  void Sleep(double ms);
+  void Sleep(const SleepPlan& plan);
   void SleepOnWindow(double ms);
   // The program's own clock, in milliseconds: the pointer's short presses
   // and the pause after a release are held in the program's time.
@@ -99,6 +100,7 @@ class DesktopHost final : public platform::Host {
   shared::Handover handover_;
   Pacing pacing_;
   double next_pump_ = 0;
+  double pumped_at_ = 0;
   double next_frame_ = 0;
   double next_check_ = 0;  // with nothing shown, when to compare again
   unsigned quick_answers_ = 0;
@@ -166,9 +168,9 @@ void DesktopHost::Request(bool key_poll) {
   UpdatePointer();
   ShowDueFrame(now, key_poll);
   if (source_ && pacing_.MaySleep(pointer_, handover_, key_poll)) {
-    const double sleep =
-        Pacing::SleepLength({FrameOutstanding(), next_frame_ - now});
-    if (sleep > 0) Sleep(sleep);
+    const SleepPlan sleep = Pacing::PlanSleep(
+        {FrameOutstanding(), next_frame_ - now}, handover_.pointer().buttons);
+    if (sleep.ms > 0) Sleep(sleep);
     if (pointer_.holding()) ShowArrowAhead();
   }
   if (quit_pending_ && !quit_thrown_) {
@@ -209,17 +211,24 @@ void DesktopHost::ShowArrowAhead() {
   }
 }
 
-void DesktopHost::Sleep(double ms) {
-  SleepOnWindow(ms);
+void DesktopHost::Sleep(const SleepPlan& plan) {
+  if (plan.on_window) {
+    SleepOnWindow(plan.ms);
+  } else {
+    std::this_thread::sleep_for(
+        std::chrono::duration<double, std::milli>(plan.ms));
+    Pump();
+  }
   next_pump_ = Now() + kPumpInterval;
   UpdatePointer();
 }
 
-// Sleeps only when no event waits, then handles what woke it.
+// Sleeps only when no event waits, then handles what woke it. A sleep that
+// ran its time with nothing to read skips SDL (a signal's quit is seen
+// within the longest sleep).
 void DesktopHost::SleepOnWindow(double ms) {
   if (window_.InputMayWait() && Pump()) return;
-  window_.AwaitInput(ms);
-  Pump();
+  if (window_.AwaitInput(ms) || Now() - pumped_at_ >= kLongestSleep) Pump();
 }
 
 // The wait goes on in real time, the window kept up; a close or Ctrl+C is
@@ -249,6 +258,7 @@ void DesktopHost::Present() {
 
 bool DesktopHost::Pump() {
   SDL_PumpEvents();
+  pumped_at_ = Now();
   return Drain();
 }
 

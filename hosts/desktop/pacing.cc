@@ -32,4 +32,11 @@ double Pacing::SleepLength(const FrameTiming& frame) {
   return std::clamp(frame.due_in, 0.0, kLongestSleep);
 }
 
+SleepPlan Pacing::PlanSleep(const FrameTiming& frame, int buttons) {
+  if (buttons == 0 && frame.due_in > 0) {
+    return {std::min(frame.due_in, kLongestSleep), false};
+  }
+  return {SleepLength(frame), true};
+}
+
 }  // namespace kelmor::desktop

@@ -25,6 +25,12 @@ struct FrameTiming {
   double due_in = 0;         // wall milliseconds until a frame may be shown
 };
 
+// A sleep at a request.
+struct SleepPlan {
+  double ms = 0;          // wall milliseconds at most
+  bool on_window = true;  // over at the window's next event; else blind
+};
+
 class Pacing {
  public:
   // Hands the window's input over at this request (see shared::Handover)
@@ -46,6 +52,12 @@ class Pacing {
   // How long such a sleep lasts, in wall milliseconds: kLongestSleep, or
   // until a frame that waits is due (0: it is due now).
   static double SleepLength(const FrameTiming& frame);
+  // The sleep: with no button down (`buttons` as the program has them) and
+  // a frame shown less than a frame ago, the host does not look at the
+  // window until the next may be shown: a move can change nothing but the
+  // screen, which may not show it sooner, so the moves that come meanwhile
+  // reach the program together. Else SleepLength, over at the next event.
+  static SleepPlan PlanSleep(const FrameTiming& frame, int buttons);
 
  private:
   shared::Ticks last_seen_ = 0;

@@ -214,16 +214,16 @@ bool Window::InputMayWait() const {
 // On X the host polls the connection itself: SDL's own wait on it sends the
 // window a message through a second connection at every event it reads, a
 // round trip through the X server for each move of the pointer.
-void Window::AwaitInput(double ms) const {
+bool Window::AwaitInput(double ms) const {
   if (!x_display_) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(ms)));
-    return;
+    return true;
   }
   pollfd fd{ConnectionNumber(x_display_), POLLIN, 0};
   const double seconds = std::floor(ms / 1000);
   const timespec timeout{static_cast<time_t>(seconds),
                          static_cast<long>((ms - seconds * 1000) * 1e6)};
-  ppoll(&fd, 1, &timeout, nullptr);
+  return ppoll(&fd, 1, &timeout, nullptr) != 0;
 }
 
 void Window::ToggleFullscreen() {

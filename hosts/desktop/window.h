@@ -31,8 +31,9 @@ class Window {
   bool InputMayWait() const;
   // Sleeps until the window system has input for SDL to read, a signal
   // comes or `ms` milliseconds have passed. Input already read into SDL or
-  // the X connection is not looked at: see InputMayWait.
-  void AwaitInput(double ms) const;
+  // the X connection is not looked at: see InputMayWait. False when the
+  // time ran out with nothing come on X.
+  bool AwaitInput(double ms) const;
 
  private:
   SDL_Window* window_ = nullptr;

@@ -31,7 +31,10 @@ ColumnBlocks PlanColumnBlocks(const std::vector<Tap>& columns, int in_width) {
     const int to = std::min(from + 8, count);
     int last = columns[to - 1].first;
     for (int x = from; x < to; ++x) {
-      if (columns[x].weight != 0) last = std::max(last, columns[x].second);
+      const Tap& tap = columns[x];
+      if (tap.weight == 0) continue;
+      if (tap.second != tap.first + 1) return {};
+      last = std::max(last, tap.second);
     }
     const int base = std::min(columns[from].first, in_width - 8);
     if (last - base >= 8) return {};

@@ -49,9 +49,9 @@ struct ColumnBlocks {
   std::vector<Mix> mixes;
 };
 
-// The blocks of the `columns` (which blend only neighbouring input pixels)
-// of rows `in_width` pixels wide; none when some eight columns reach beyond
-// eight input pixels.
+// The blocks of the `columns` of rows `in_width` pixels wide; none when a
+// column blends other than neighbouring input pixels or some eight columns
+// reach beyond eight input pixels.
 ColumnBlocks PlanColumnBlocks(const std::vector<Tap>& columns, int in_width);
 
 // The output pixels of blocks [from, to) of input `row`, into `out` from

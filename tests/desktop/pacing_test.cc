@@ -155,5 +155,34 @@ TEST(PacingSleep, LastsUntilTheNextFrameAtMost) {
   }
 }
 
+// Within a frame of the last one, moves with no button down wait unread for
+// the next frame; a button down or a frame due puts the host back on the
+// window's events.
+TEST(PacingSleep, IsBlindUntilTheNextFrameOnlyWithNoButtonDown) {
+  struct Case {
+    FrameTiming frame;
+    int buttons;
+    SleepPlan plan;
+  };
+  const Case cases[] = {
+      {{true, 7.5}, 0, {7.5, false}},
+      {{false, 7.5}, 0, {7.5, false}},
+      {{false, 80}, 0, {kLongestSleep, false}},
+      {{true, 7.5}, 1, {7.5, true}},
+      {{false, 7.5}, 4, {kLongestSleep, true}},
+      {{false, 0}, 0, {kLongestSleep, true}},
+      {{false, -5}, 0, {kLongestSleep, true}},
+      {{true, 0}, 0, {0, true}},
+      {{true, -2}, 2, {0, true}},
+  };
+  for (const Case& c : cases) {
+    const SleepPlan plan = Pacing::PlanSleep(c.frame, c.buttons);
+    EXPECT_EQ(plan.ms, c.plan.ms)
+        << c.frame.outstanding << " " << c.frame.due_in << " " << c.buttons;
+    EXPECT_EQ(plan.on_window, c.plan.on_window)
+        << c.frame.outstanding << " " << c.frame.due_in << " " << c.buttons;
+  }
+}
+
 }  // namespace
 }  // namespace kelmor::desktop
