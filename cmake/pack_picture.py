@@ -1,8 +1,8 @@
 # Packs a shipped picture for the page's data package: python3
 # pack_picture.py IN OUT [FIRST] writes IN to OUT without its trailing zero
 # bytes, after an exclusive or, byte by byte, with FIRST when it is given
-# (the colour pages differ from the first little). hosts/web/web_main.cc
-# undoes it.
+# (the colour pages differ from the first little). The page undoes it
+# (hosts/web/glue.js, kelmor_unpack_pictures).
 import sys
 
 with open(sys.argv[1], 'rb') as source:

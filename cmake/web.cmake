@@ -25,7 +25,7 @@ endforeach()
 # file, and every colour page but the first as its exclusive or with the
 # first (cmake/pack_picture.py): what is left of them lies close together
 # and is mostly alike, which the compressors make little of. web_main.cc
-# makes them whole again.
+# has them made whole again (glue.js, kelmor_unpack_pictures).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(pack ${CMAKE_SOURCE_DIR}/cmake/pack_picture.py)
 set(first_page ${KELMOR_NATIVE_BUILD}/DEFAULT0.PAL)

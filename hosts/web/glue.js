@@ -267,6 +267,27 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Makes the pictures in `dir` whole (cmake/pack_picture.py packs them):
+  // each is padded with zero bytes to `size`, and every .PAL file but
+  // `first` is taken as its exclusive or with the padded `first`. The
+  // directory is the runtime's memory file system, whose files' bytes are
+  // replaced as they stand.
+  kelmor_unpack_pictures: function(dir, first, size) {
+    var files = FS.lookupPath(UTF8ToString(dir)).node.contents;
+    first = UTF8ToString(first);
+    var base = new Uint8Array(size);
+    base.set(files[first].contents.subarray(0, files[first].usedBytes));
+    Object.keys(files).forEach(function(name) {
+      var node = files[name];
+      var packed = node.contents.subarray(0, node.usedBytes);
+      var page = name !== first && /\.PAL$/.test(name);
+      var whole = page ? base.slice() : new Uint8Array(size);
+      for (var i = 0; i < packed.length; ++i) whole[i] ^= packed[i];
+      node.contents = whole;
+      node.usedBytes = size;
+    });
+  },
+
   kelmor_take_request: function() {
     var queue = Module['kelmorRequests'];
     if (!queue || queue.length === 0) return 0;

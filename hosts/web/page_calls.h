@@ -39,6 +39,11 @@ void kelmor_say(const char* text) noexcept;
 // given.
 int kelmor_decode_png(const void* bytes, int size, void* rgba, int width,
                       int height) noexcept;
+// Makes the shipped pictures in `dir` whole again: each padded with zero
+// bytes to `size`, every colour page but `first` an exclusive or with it
+// (cmake/pack_picture.py).
+void kelmor_unpack_pictures(const char* dir, const char* first,
+                            int size) noexcept;
 // Offers the file at `path` (in the program's file system) for download as
 // `name`.
 void kelmor_offer_download(const char* path, const char* name) noexcept;

@@ -5,16 +5,13 @@
 #include <emscripten/emscripten.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <variant>
-#include <vector>
 
 #include "app/startup.h"
 #include "core/color_pages.h"
@@ -25,7 +22,6 @@
 #include "hosts/web/paced_replay.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/web_host.h"
-#include "hosts/web/whole_file.h"
 #include "storage/picture_file.h"
 
 // The program's own functions are all in namespace kelmor: the link
@@ -38,28 +34,6 @@ constexpr const char* kDataDirectory = "/data";
 constexpr const char* kWorkingDirectory = "/work";
 constexpr const char* kSessionDirectory = "/session";
 constexpr const char* kReplayDirectory = "/replay";
-
-// The shipped pictures come without their trailing zero bytes, and every
-// colour page but the first as its exclusive or with the first, so that the
-// data package compresses to a fraction (cmake/pack_picture.py); each is
-// made whole again.
-void RestorePictures() {
-  const std::filesystem::path data = kDataDirectory;
-  const std::string first_name = core::PageFileName("0");
-  std::vector<std::uint8_t> first = ReadWholeFile(data / first_name);
-  first.resize(storage::kPictureFileSize);
-  std::error_code error;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(kDataDirectory, error)) {
-    const std::string name = entry.path().filename();
-    std::vector<std::uint8_t> bytes = ReadWholeFile(entry.path());
-    bytes.resize(storage::kPictureFileSize);
-    if (name != first_name && name.ends_with(".PAL")) {
-      for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] ^= first[i];
-    }
-    WriteWholeFile(entry.path(), bytes);
-  }
-}
 
 void Say(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
@@ -116,7 +90,11 @@ int Run(CanvasView& view) {
 }  // namespace
 
 int Main(int argc, char** argv) {
-  RestorePictures();
+  // The shipped pictures come without their trailing zero bytes, and every
+  // colour page but the first as its exclusive or with the first, so that
+  // the data package compresses to a fraction.
+  kelmor_unpack_pictures(kDataDirectory, core::PageFileName("0").c_str(),
+                         static_cast<int>(storage::kPictureFileSize));
   CanvasView view(true);
   int status = 0;
   const std::string_view option = argc == 3 ? argv[1] : "";
