@@ -91,7 +91,12 @@ set(kelmor_never_sleep
   std::__2::__deque_base* std::__2::__fs::* std::__2::__variant_detail::*
   std::__2::allocator* std::__2::shared_ptr*
   std::__2::error_category* std::__2::to_chars*
-  std::__2::__tree* __cxxabiv1::*
+  std::__2::__tree* __cxxabiv1::* __dynamic_cast std::terminate*
+  # the allocator (no new-handler is set): called nearly everywhere, so
+  # each call would be taken for a sleep
+  "operator new*" std::__2::__libcpp_allocate*
+  # directories are only read, and closing them returns at once
+  opendir closedir kelmor::storage::PosixFileStore::ListDirectory*
   printf_core fmt_fp pop_arg vsnprintf snprintf fiprintf __vfprintf_internal
   __fwritex fflush fread
   kelmor::convert::* kelmor::shared::* kelmor::replay::*
@@ -115,6 +120,10 @@ set(kelmor_never_sleep
   kelmor::web::FromBrowserPixels* kelmor::web::*Chunks* kelmor::web::*Damaged*
   kelmor::web::*ReadHeader* kelmor::web::ReadWholeFile*
   kelmor::web::PageRequests::Keys* kelmor::web::PageRequests::Offer*
+  # the time-lapse's scratch directory and the recording are outside the
+  # stored directory
+  kelmor::web::*FreshScratchDirectory* kelmor::web::MakeWebHost*
+  *WebHost::~WebHost*
   # the page's event handlers run in the browser's turn
   *WebHost::PushKey* *WebHost::WebHost* *WebHost::Touch*
   *WebHost::Move* *WebHost::Button* *WebHost::KeysWanted* *WebHost::Input*
