@@ -316,6 +316,49 @@ test('a touch stroke draws with the left button', async (browser, base) => {
   await page.page.close();
 });
 
+// The load command from its cell, answered yes, with `name` typed in the
+// page's text field.
+async function loadPicture(page, name) {
+  await page.click(9, 85);  // the load cell
+  await page.click(9, 122);  // yes
+  await page.waitFor(() => !document.getElementById('typing').hidden);
+  await page.page.keyboard.type(name);
+  await page.page.keyboard.press('Enter');
+}
+
+test('a stored picture loads onto the canvas; a name not stored is ' +
+     '"not found" until a key, and the program goes on', async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmor-web-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'stripes.bsv'), stripedPicture());
+    const upload = await page.page.$('#upload');
+    await upload.uploadFile(path.join(dir, 'stripes.bsv'));
+    await page.waitFor(() => Module.FS.analyzePath('/work/STRIPES.BSV').exists);
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+  await loadPicture(page, 'STRIPES');
+  await page.parkPointer();
+  await page.waitFor(() => document.getElementById('typing').hidden);
+  const drawn = await page.compareWithCanvas('/work/STRIPES.BSV');
+  assert.equal(drawn.mismatches, 0, 'pixels of one index in two colours');
+  assert.equal(new Set(Object.values(drawn.colours)).size, 16,
+               'the sixteen stripes in sixteen colours');
+  // The failure comes as an exception through the load and the program's
+  // waits; the message waits for a key, then the program takes the next.
+  await loadPicture(page, 'NOSUCH');
+  await waitForScreenText(page, /File NOSUCH not found\./);
+  await page.waitFor(() => !document.getElementById('key').hidden);
+  await page.page.keyboard.press('Space');
+  await page.waitFor(() => document.getElementById('key').hidden);
+  await loadPicture(page, 'STRIPES');
+  await page.waitFor(() => document.getElementById('typing').hidden);
+  assert.equal((await page.compareWithCanvas('/work/STRIPES.BSV')).mismatches, 0);
+  await page.page.close();
+});
+
 test('an uploaded .BSV is stored under its name and downloads unchanged',
      async (browser, base) => {
   const page = await Page.open(browser, base);
