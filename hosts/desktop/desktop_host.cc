@@ -32,6 +32,10 @@ constexpr unsigned kQuickAnswers = 64;
 // With nothing new handed over, the screen is compared with the window at
 // most this often.
 constexpr double kRecheck = 1;
+// A frame may go out this much before the display's next refresh, so that a
+// pointer reporting at twice the refresh rate puts every other report out
+// at once rather than on a timer.
+constexpr double kFrameSlack = 1;
 
 int ButtonBit(Uint8 button) {
   switch (button) {
@@ -102,7 +106,9 @@ class DesktopHost final : public platform::Host {
   double next_pump_ = 0;
   double pumped_at_ = 0;
   double next_frame_ = 0;
-  double next_check_ = 0;  // with nothing shown, when to compare again
+  double changed_at_ = -1;  // the first hand-over not shown yet, or -1
+  double held_since_ = -1;  // when the tracker began holding a click, or -1
+  double next_check_ = 0;   // with nothing shown, when to compare again
   unsigned quick_answers_ = 0;
   bool screenshot_asked_ = false;
   bool quit_pending_ = false;
@@ -166,10 +172,18 @@ void DesktopHost::Request(bool key_poll) {
     Pump();
   }
   UpdatePointer();
+  if (!pointer_.holding()) {
+    held_since_ = -1;
+  } else if (held_since_ < 0) {
+    held_since_ = now;
+  }
   ShowDueFrame(now, key_poll);
   if (source_ && pacing_.MaySleep(pointer_, handover_, key_poll)) {
-    const SleepPlan sleep = Pacing::PlanSleep(
-        {FrameOutstanding(), next_frame_ - now}, handover_.pointer().buttons);
+    const double overdue_in =
+        changed_at_ < 0 ? 0 : changed_at_ + frame_interval_ - now;
+    const SleepPlan sleep =
+        Pacing::PlanSleep({FrameOutstanding(), next_frame_ - now, overdue_in},
+                          handover_.pointer().buttons);
     if (sleep.ms > 0) Sleep(sleep);
     if (pointer_.holding()) ShowArrowAhead();
   }
@@ -177,7 +191,10 @@ void DesktopHost::Request(bool key_poll) {
     quit_thrown_ = true;
     throw platform::QuitRequested{};
   }
-  if (pacing_.HandOver(handover_, pointer_)) next_check_ = 0;
+  if (pacing_.HandOver(handover_, pointer_)) {
+    next_check_ = 0;
+    if (changed_at_ < 0) changed_at_ = now;
+  }
   if (screenshot_asked_ && source_ && (key_poll || source_->frame_complete())) {
     screenshot_asked_ = false;
     TakeScreenshot();
@@ -186,16 +203,20 @@ void DesktopHost::Request(bool key_poll) {
 
 // Puts out a due frame once the program has drawn what it last saw. A key
 // poll shows the screen even with the cursor hidden: the program waits for a
-// key only once its picture is drawn.
+// key only once its picture is drawn. While the tracker holds a click back
+// (a fraction of a millisecond, mostly) the frame waits for what follows,
+// which would otherwise wait a frame behind it, unless the hold lasts a
+// frame.
 void DesktopHost::ShowDueFrame(double now, bool key_poll) {
   if (!source_ || now < next_frame_ || now < next_check_ ||
-      !pacing_.Settled(handover_)) {
+      !pacing_.Settled(handover_) ||
+      (held_since_ >= 0 && now - held_since_ < frame_interval_)) {
     return;
   }
   if (!key_poll && !source_->frame_complete()) return;
   if (FrameOutstanding()) {
     Show();
-    next_frame_ = now + frame_interval_;
+    next_frame_ = now + frame_interval_ - kFrameSlack;
   } else {
     next_check_ = now + kRecheck;
   }
@@ -362,7 +383,10 @@ bool DesktopHost::FrameOutstanding() const {
   return presenter_.Outstanding(source_->screen(), Cursor());
 }
 
-void DesktopHost::Show() { presenter_.Show(source_->screen(), Cursor()); }
+void DesktopHost::Show() {
+  presenter_.Show(source_->screen(), Cursor());
+  changed_at_ = -1;
+}
 
 void DesktopHost::TakeScreenshot() {
   try {

@@ -29,7 +29,8 @@ bool Pacing::MaySleep(const shared::PointerTracker& pointer,
 
 double Pacing::SleepLength(const FrameTiming& frame) {
   if (!frame.outstanding) return kLongestSleep;
-  return std::clamp(frame.due_in, 0.0, kLongestSleep);
+  if (frame.due_in <= 0) return 0;
+  return std::min(std::max(frame.due_in, frame.overdue_in), kLongestSleep);
 }
 
 SleepPlan Pacing::PlanSleep(const FrameTiming& frame, int buttons) {

@@ -23,6 +23,9 @@ inline constexpr double kLongestSleep = 50;
 struct FrameTiming {
   bool outstanding = false;  // the window does not show the screen yet
   double due_in = 0;         // wall milliseconds until a frame may be shown
+  // Wall milliseconds until the change the frame waits with has waited a
+  // whole frame (0: none known).
+  double overdue_in = 0;
 };
 
 // A sleep at a request.
@@ -50,7 +53,9 @@ class Pacing {
   bool MaySleep(const shared::PointerTracker& pointer,
                 const shared::Handover& handover, bool key_poll) const;
   // How long such a sleep lasts, in wall milliseconds: kLongestSleep, or
-  // until a frame that waits is due (0: it is due now).
+  // for a frame that waits, 0 when it is due now, else until its change has
+  // waited a whole frame (the next event, which comes first while the
+  // pointer keeps moving, puts it out with its own), at least until due.
   static double SleepLength(const FrameTiming& frame);
   // The sleep: with no button down (`buttons` as the program has them) and
   // a frame shown less than a frame ago, the host does not look at the

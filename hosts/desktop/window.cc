@@ -38,6 +38,12 @@ void SetHints() {
   // The window's surface would otherwise be handed to software OpenGL, at
   // ten times the cost.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL's capture of the mouse while a button is down costs two round trips
+  // through the X server at every click (half a millisecond before the
+  // arrow moves); without it X still sends the window the release, and a
+  // drag that leaves the window is read where it left, which is outside the
+  // canvas whichever way.
+  SDL_SetHint("SDL_MOUSE_AUTO_CAPTURE", "0");
 }
 
 // SDL_RENDER_DRIVER, when set, names the renderer wanted ("software": frames

@@ -148,10 +148,19 @@ TEST(PacingSleep, LastsUntilTheNextFrameAtMost) {
       {{true, 80}, kLongestSleep},
       {{true, 0}, 0},
       {{true, -2}, 0},
+      // A change that has not waited a frame yet waits on for the next
+      // event, up to a frame; one due now goes out now.
+      {{true, 7.5, 12}, 12},
+      {{true, 7.5, 3}, 7.5},
+      {{true, 7.5, -1}, 7.5},
+      {{true, 7.5, 80}, kLongestSleep},
+      {{true, 0, 12}, 0},
+      {{false, 7.5, 12}, kLongestSleep},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Pacing::SleepLength(c.frame), c.sleep)
-        << c.frame.outstanding << " " << c.frame.due_in;
+        << c.frame.outstanding << " " << c.frame.due_in << " "
+        << c.frame.overdue_in;
   }
 }
 
