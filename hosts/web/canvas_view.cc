@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hosts/web/device_pixels.h"
 #include "hosts/web/page_calls.h"
 #include "hosts/web/screen_change.h"
 #include "platform/view/shown_picture.h"
@@ -34,12 +35,25 @@ void CanvasView::Resize() {
   const double device_ratio =
       std::max(emscripten_get_device_pixel_ratio(), 0.25);
   pixel_ratio_ = device_ratio / std::max(1.0, std::floor(device_ratio));
+  // Between whole ratios (1.25, 1.5) the canvas's size and its corner are
+  // whole steps of CSS pixels that are whole device pixels (4 CSS pixels at
+  // 1.25), else the browser shows its edge rows blended with the stage and
+  // drops a column here and there. The canvas leaves a step of its stage
+  // free each way, so that its corner can go to the nearest such place.
+  const int step = WholeCssStep(pixel_ratio_);
+  const int free = step > 1 ? step : 0;
   picture_ = platform::view::FitPicture(
-      static_cast<int>(std::lround(css_width * pixel_ratio_)),
-      static_cast<int>(std::lround(css_height * pixel_ratio_)), four_by_three_);
+      static_cast<int>(std::lround(css_width * pixel_ratio_)) - free,
+      static_cast<int>(std::lround(css_height * pixel_ratio_)) - free,
+      four_by_three_);
+  if (free > 0) {
+    picture_.width -= picture_.width % step;
+    picture_.height -= picture_.height % step;
+  }
   emscripten_set_canvas_element_size(kCanvas, picture_.width, picture_.height);
   emscripten_set_element_css_size(kCanvas, picture_.width / pixel_ratio_,
                                   picture_.height / pixel_ratio_);
+  kelmor_align_canvas(free / pixel_ratio_);
   shown_.Invalidate();
   whole_ = true;
 }

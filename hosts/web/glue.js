@@ -67,6 +67,19 @@ mergeInto(LibraryManager.library, {
     if (!Module['firstFrameAt']) Module['firstFrameAt'] = performance.now();
   },
 
+  // Moves the canvas's corner to the nearest whole multiple of `step` CSS
+  // pixels of the page (by a relative offset), or back when `step` is 0.
+  kelmor_align_canvas: function(step) {
+    var canvas = Module['canvas'];
+    canvas.style.left = canvas.style.top = '';
+    if (!(step > 0)) return;
+    var box = canvas.getBoundingClientRect();
+    var left = box.left + scrollX;
+    var top = box.top + scrollY;
+    canvas.style.left = Math.round(left / step) * step - left + 'px';
+    canvas.style.top = Math.round(top / step) * step - top + 'px';
+  },
+
   // The canvas's top-left corner in the page's client coordinates.
   kelmor_canvas_origin: function(x, y) {
     var rect = Module['canvas'].getBoundingClientRect();

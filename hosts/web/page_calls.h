@@ -13,6 +13,10 @@ void kelmor_wake() noexcept;
 // canvas.
 void kelmor_put_frame(const void* rgba, int width, int height, int x, int y,
                       int w, int h) noexcept;
+// Moves the canvas's corner (by a relative offset of half of `css_step` CSS
+// pixels at most) to the nearest whole multiple of `css_step` CSS pixels of
+// the page; back where the stage puts it when `css_step` is 0.
+void kelmor_align_canvas(double css_step) noexcept;
 // The canvas's top-left corner in the page's client coordinates.
 void kelmor_canvas_origin(double* x, double* y) noexcept;
 void kelmor_toggle_fullscreen() noexcept;

@@ -257,23 +257,39 @@ function canvasPixels() {
   return canvas.width + 'x' + canvas.height + ':' + data.length + ':' + hash;
 }
 
-test('at two device pixels a CSS pixel, strokes and the arrow\'s moves ' +
-     'leave the canvas as a whole frame shows it', async (browser, base) => {
+// A tab at device pixel ratio `ratio` on the graphics screen, with the
+// strokes `first` and `second` ([x1, y1, x2, y2]) in two colours.
+async function twoStrokes(browser, base, ratio, first, second) {
   const tab = await browser.newPage();
-  await tab.setViewport({width: 900, height: 640, deviceScaleFactor: 2});
+  await tab.setViewport({width: 900, height: 640, deviceScaleFactor: ratio});
   const page = new Page(tab, base);
   await page.load();
   await begin(page);
   await pickColour(page, 145, 150);
-  await stroke(page, 100, 40, 200, 90);
+  await stroke(page, ...first);
   await pickColour(page, 165, 150);
-  await stroke(page, 230, 110, 90, 20);
+  await stroke(page, ...second);
+  return page;
+}
+
+test('at two device pixels a CSS pixel, strokes and the arrow\'s moves ' +
+     'leave the canvas as a whole frame shows it', async (browser, base) => {
+  const page = await twoStrokes(browser, base, 2, [100, 40, 200, 90],
+                                [230, 110, 90, 20]);
+  const tab = page.page;
   // The arrow over the strokes, over the canvas frame and off the picture's
   // top, back and forth; the canvas puts only what changed.
   for (const [column, row] of [[150, 60], [318, 61], [140, 1], [60, 20],
                                [152, 62]]) {
     await page.moveTo(column, row, 4);
   }
+  const shown = await settledPixels(tab);
+  assert.equal(await wholeFramePixels(page), shown);
+  await tab.close();
+});
+
+// The canvas's pixels once they stand still for three looks 100 ms apart.
+async function settledPixels(tab) {
   let shown = await tab.evaluate(canvasPixels);
   for (let same = 0; same < 3;) {
     await new Promise(resolve => setTimeout(resolve, 100));
@@ -281,16 +297,94 @@ test('at two device pixels a CSS pixel, strokes and the arrow\'s moves ' +
     same = now === shown ? same + 1 : 0;
     shown = now;
   }
-  // The canvas blanked and the page's size given again: the program puts
-  // the frame whole, arrow included.
-  await tab.evaluate(() => {
+  return shown;
+}
+
+// The canvas blanked and the page's size given again: the program puts the
+// frame whole, arrow included; its pixels then.
+async function wholeFramePixels(page) {
+  await page.page.evaluate(() => {
     const canvas = document.getElementById('canvas');
     canvas.getContext('2d').clearRect(0, 0, canvas.width, canvas.height);
     window.dispatchEvent(new Event('resize'));
   });
   await page.waitForPixel(319, 60, kWhite);
-  assert.equal(await tab.evaluate(canvasPixels), shown);
-  await tab.close();
+  return page.page.evaluate(canvasPixels);
+}
+
+// How the page as the browser shows it (a screenshot at its device pixels)
+// differs from the canvas, each canvas pixel repeated over floor(ratio)
+// device pixels each way: the pixels that differ at the best of the
+// canvas's places within a device pixel of its box, and the first.
+async function shownAgainstCanvas(tab) {
+  const shot = await tab.screenshot({encoding: 'base64'});
+  return tab.evaluate(async (shot) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + shot;
+    await image.decode();
+    const seen = document.createElement('canvas');
+    seen.width = image.width;
+    seen.height = image.height;
+    const context = seen.getContext('2d', {willReadFrequently: true});
+    context.drawImage(image, 0, 0);
+    const shown = context.getImageData(0, 0, seen.width, seen.height).data;
+    const canvas = document.getElementById('canvas');
+    const wanted = canvas.getContext('2d').getImageData(
+        0, 0, canvas.width, canvas.height).data;
+    const repeat = Math.max(1, Math.floor(devicePixelRatio));
+    const box = canvas.getBoundingClientRect();
+    let best = null;
+    for (const dy of [0, -1, 1]) {
+      for (const dx of [0, -1, 1]) {
+        const left = Math.round(box.left * devicePixelRatio) + dx;
+        const top = Math.round(box.top * devicePixelRatio) + dy;
+        let differing = 0;
+        let first = null;
+        for (let y = 0; y < canvas.height * repeat; ++y) {
+          for (let x = 0; x < canvas.width * repeat; ++x) {
+            const i = ((top + y) * seen.width + left + x) * 4;
+            const j = (Math.floor(y / repeat) * canvas.width +
+                       Math.floor(x / repeat)) * 4;
+            if (shown[i] !== wanted[j] || shown[i + 1] !== wanted[j + 1] ||
+                shown[i + 2] !== wanted[j + 2]) {
+              if (!first) first = [x, y];
+              ++differing;
+            }
+          }
+        }
+        if (!best || differing < best.differing) best = {differing, first, dx, dy};
+        if (differing === 0) return best;
+      }
+    }
+    return best;
+  }, shot);
+}
+
+test('at device pixel ratios 1, 1.25, 1.5, 2 and 3 the page shows the ' +
+     'canvas sharp, every pixel whole, and the canvas takes every change',
+     async (browser, base) => {
+  for (const ratio of [1, 1.25, 1.5, 2, 3]) {
+    const page = await twoStrokes(browser, base, ratio, [60, 30, 250, 120],
+                                  [230, 45, 70, 110]);
+    const tab = page.page;
+    await page.moveTo(300, 20, 4);
+    await page.moveTo(158, 98, 4);
+    const shown = await settledPixels(tab);
+    const seen = await shownAgainstCanvas(tab);
+    assert.equal(seen.differing, 0, 'at ' + ratio + ': ' + JSON.stringify(seen));
+    // The canvas fills its stage but for a step of whole device pixels or
+    // two, all of it inside.
+    const room = await tab.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      return {free: Math.min(stage.width - box.width, stage.height - box.height),
+              inside: box.left >= stage.left && box.top >= stage.top &&
+                      box.right <= stage.right && box.bottom <= stage.bottom};
+    });
+    assert.ok(room.inside && room.free < 9, 'at ' + ratio + ': ' + JSON.stringify(room));
+    assert.equal(await wholeFramePixels(page), shown, 'at ' + ratio);
+    await tab.close();
+  }
 });
 
 test('a touch stroke draws with the left button', async (browser, base) => {
