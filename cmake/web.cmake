@@ -152,8 +152,6 @@ target_link_options(kelmor PRIVATE
   -sWASM_BIGINT=1
   # What page.js gives the runtime; the rest of Module is the page's own.
   "-sINCOMING_MODULE_JS_API=['arguments','canvas','preRun','print','printErr']"
-  # The page asks for fullscreen itself, from its own event handlers.
-  -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0
