@@ -124,8 +124,18 @@ int PosixFileStore::SetMode(int fd, mode_t mode) {
   return Status(Retry([&] { return fchmod(fd, mode); }));
 }
 
+// The file replaced is held open over the rename and closed by closer_:
+// freeing its blocks (on ext4 mounted with discard, a wait for the disk)
+// happens at that close, not in the rename.
 int PosixFileStore::Rename(const std::string& from, const std::string& to) {
-  return Status(rename(from.c_str(), to.c_str()));
+#if defined(O_PATH)
+  const int replaced = open(to.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+#else
+  const int replaced = -1;
+#endif
+  const int error = Status(rename(from.c_str(), to.c_str()));
+  if (replaced >= 0) closer_->Close(replaced);
+  return error;
 }
 
 int PosixFileStore::Remove(const std::string& path) {

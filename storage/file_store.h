@@ -6,12 +6,14 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/quoting.h"
+#include "storage/late_closer.h"
 
 namespace kelmor::storage {
 
@@ -190,6 +192,8 @@ class PosixFileStore : public FileStore {
 
  private:
   std::string program_;
+  // Takes the files that Rename replaced (see there).
+  std::unique_ptr<LateCloser> closer_ = std::make_unique<LateCloser>();
 };
 
 // The real file system, saying nothing itself: the caller says the last

@@ -1,0 +1,56 @@
+// Closing descriptors off the caller's thread.
+#include "storage/late_closer.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace kelmor::storage {
+
+LateCloser::~LateCloser() {
+  if (!thread_.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void LateCloser::Close(int fd) {
+#if defined(__EMSCRIPTEN__)
+  close(fd);
+#else
+  if (!thread_.joinable()) Start();
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    waiting_.push_back(fd);
+  }
+  wake_.notify_one();
+#endif
+}
+
+// The thread takes no signals: they stay with the threads that wait for
+// them.
+void LateCloser::Start() {
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  thread_ = std::thread([this] { Run(); });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+void LateCloser::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
+    std::vector<int> fds;
+    fds.swap(waiting_);
+    lock.unlock();
+    for (int fd : fds) close(fd);
+    lock.lock();
+    if (ending_ && waiting_.empty()) return;
+  }
+}
+
+}  // namespace kelmor::storage
