@@ -189,6 +189,8 @@ class PosixFileStore : public FileStore {
   Caller CurrentCaller() override;
   // On standard error, after the program's name and ": ".
   void Report(const std::string& line) override;
+  // Returns once every file Rename replaced is closed.
+  void FinishCloses() { closer_->Finish(); }
 
  private:
   std::string program_;

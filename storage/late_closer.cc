@@ -29,6 +29,11 @@ void LateCloser::Close(int fd) {
 #endif
 }
 
+void LateCloser::Finish() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  finished_.wait(lock, [this] { return waiting_.empty() && !closing_; });
+}
+
 // The thread takes no signals: they stay with the threads that wait for
 // them.
 void LateCloser::Start() {
@@ -46,9 +51,12 @@ void LateCloser::Run() {
     wake_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
     std::vector<int> fds;
     fds.swap(waiting_);
+    closing_ = true;
     lock.unlock();
     for (int fd : fds) close(fd);
     lock.lock();
+    closing_ = false;
+    finished_.notify_all();
     if (ending_ && waiting_.empty()) return;
   }
 }

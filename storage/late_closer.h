@@ -20,6 +20,8 @@ class LateCloser {
 
   // Takes `fd` and closes it soon; where no thread can be had, at once.
   void Close(int fd);
+  // Returns once every descriptor taken so far is closed.
+  void Finish();
 
  private:
   void Start();
@@ -27,7 +29,9 @@ class LateCloser {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable finished_;
   std::vector<int> waiting_;
+  bool closing_ = false;  // the thread is closing what it took
   bool ending_ = false;
   std::thread thread_;
 };

@@ -95,6 +95,7 @@ TEST(SaveFaults, EveryCallOfTheUndoPictureFailsAndTheProgramGoesOn) {
       FaultFileStore files;
       files.FailNth(k, error);
       Session session(kStroke, {.without = {}, .files = &files});
+      files.FinishCloses();
       EXPECT_EQ(OpenDescriptors(), descriptors) << what;
       EXPECT_FALSE(session.quit()) << what;
       const std::vector<std::uint8_t> saved = session.File("OOPS.BSV");

@@ -45,6 +45,8 @@ class FaultFileStore : public FileStore {
   // The k-th write writes at most `bytes` bytes.
   void WriteShort(int k, std::size_t bytes) { short_writes_[k] = bytes; }
   const std::vector<Call>& log() const { return log_; }
+  // Returns once the files replaced so far are closed.
+  void FinishCloses() { real_.FinishCloses(); }
   int count(Call call) const {
     auto it = counts_.find(call);
     return it == counts_.end() ? 0 : it->second;

@@ -2,13 +2,18 @@
 // made again.
 #include "storage/file_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 namespace kelmor::storage {
@@ -48,6 +53,49 @@ TEST(PosixFileStore, ACallInterruptedByASignalIsMadeAgain) {
   close(pipe_ends[0]);
   close(pipe_ends[1]);
   sigaction(SIGUSR1, &old, nullptr);
+}
+
+int OpenDescriptors() {
+  namespace fs = std::filesystem;
+  return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"),
+                                        fs::directory_iterator()));
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, text.data(), text.size()),
+            static_cast<ssize_t>(text.size()));
+  close(fd);
+}
+
+// A rename over a file puts the new one in its place at once; the replaced
+// file, held over the rename, is closed by the time FinishCloses returns,
+// and by the time the store is dropped.
+TEST(PosixFileStore, TheFileARenameReplacesIsClosedLater) {
+  char dir[] = "/tmp/kelmor-rename-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string target = std::string(dir) + "/T";
+  const std::string temp = std::string(dir) + "/N";
+  const int descriptors = OpenDescriptors();
+  {
+    PosixFileStore files;
+    for (const char* text : {"first", "second", "third"}) {
+      WriteText(temp, text);
+      ASSERT_EQ(files.Rename(temp, target), 0);
+      struct stat st {};
+      ASSERT_EQ(stat(target.c_str(), &st), 0);
+      EXPECT_EQ(st.st_size, static_cast<off_t>(std::string(text).size()));
+    }
+    files.FinishCloses();
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    WriteText(temp, "last");
+    ASSERT_EQ(files.Rename(temp, target), 0);
+    // A failed rename has nothing to close late either.
+    EXPECT_EQ(files.Rename(temp, target), ENOENT);
+  }
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

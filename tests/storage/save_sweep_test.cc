@@ -73,6 +73,7 @@ class SaveSweepTest : public ScratchDirTest {
     const int descriptors = OpenDescriptors();
     const int failure = FailureOf(
         [&] { rig.pictures.SavePicture("old.bsv", kind.durability); });
+    rig.files.FinishCloses();
     EXPECT_EQ(OpenDescriptors(), descriptors) << what;
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"OLD.BSV"}) << what;
     const Bytes bytes = ReadFileBytes("OLD.BSV");
@@ -170,6 +171,7 @@ TEST_F(SaveSweepTest, EveryCallOfEachWriterFailsWithEveryError) {
     };
     FaultFileStore probe;
     ASSERT_EQ(run(probe), 0) << rule.name;
+    probe.FinishCloses();
     const std::size_t calls = probe.log().size();
     for (std::size_t k = 1; k <= calls; ++k) {
       for (int error : kErrors) {
@@ -180,6 +182,7 @@ TEST_F(SaveSweepTest, EveryCallOfEachWriterFailsWithEveryError) {
         files.FailNth(static_cast<int>(k), error);
         const int descriptors = OpenDescriptors();
         const int failure = run(files);
+        files.FinishCloses();
         EXPECT_EQ(OpenDescriptors(), descriptors) << what;
         EXPECT_EQ(DirectoryNames(), failure != 0 && !rule.old_file
                                         ? std::vector<std::string>{}
