@@ -995,6 +995,15 @@ test('the help names the toolbox cells and shows the manual; the toolbar ' +
                                 'Erase screen', 'Save', 'Load', 'Undo', 'Airbrush', 'Eraser']);
   assert.ok(help.headings.includes('1. STARTING KELMOR'), help.headings.join('|'));
   assert.match(help.manual, /The User's Manual/);
+  // The licences of the code of others in the site are one link away.
+  const licences = await page.page.evaluate(async () => {
+    const link = document.querySelector('#licences a');
+    return (await fetch(link.href)).text();
+  });
+  for (const holder of ['omggif', 'Emscripten Authors', 'Rich Felker', 'KELMOR developers']) {
+    assert.ok(licences.includes(holder), 'LICENSES.txt names ' + holder);
+  }
+  assert.match(licences, /The above copyright notice and this permission notice/);
   await page.page.keyboard.press('Escape');
   await page.waitFor(() => document.getElementById('help').hidden &&
                      document.activeElement.id === 'help-button');
