@@ -49,11 +49,14 @@ mergeInto(LibraryManager.library, {
 
   // Copies the rectangle (x, y, w, h) of `width` x `height` RGBA pixels
   // into the canvas. The view over the program's memory is made again only
-  // when the pixels move or the memory grows.
+  // when the pixels move or the memory grows. The canvas is desynchronized:
+  // its frames go to the display on their own, without a frame of the page
+  // around them each time.
   kelmor_put_frame: function(pixels, width, height, x, y, w, h) {
     var canvas = Module['canvas'];
     if (!canvas.kelmorContext) {
-      canvas.kelmorContext = canvas.getContext('2d', {alpha: false});
+      canvas.kelmorContext =
+          canvas.getContext('2d', {alpha: false, desynchronized: true});
     }
     var image = canvas.kelmorImage;
     if (!image || image.data.buffer !== HEAPU8.buffer ||

@@ -1000,7 +1000,8 @@ test('the help names the toolbox cells and shows the manual; the toolbar ' +
     const link = document.querySelector('#licences a');
     return (await fetch(link.href)).text();
   });
-  for (const holder of ['omggif', 'Emscripten Authors', 'Rich Felker', 'KELMOR developers']) {
+  for (const holder of ['omggif', 'Emscripten Authors', 'Rich Felker', 'KELMOR developers',
+                        'console-data']) {
     assert.ok(licences.includes(holder), 'LICENSES.txt names ' + holder);
   }
   assert.match(licences, /The above copyright notice and this permission notice/);
