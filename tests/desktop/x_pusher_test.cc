@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hosts/desktop/presenter.h"
+#include "tests/desktop/surface_pixels.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with names above.
 #include <SDL_syswm.h>
@@ -60,15 +61,7 @@ class XPusherTest : public ::testing::Test {
     return pixels;
   }
   std::vector<std::uint32_t> OnSurface() const {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < surface->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const std::uint8_t*>(surface->pixels) +
-          y * surface->pitch);
-      for (int x = 0; x < surface->w; ++x) pixels.push_back(row[x] & 0xFFFFFF);
-    }
-    return pixels;
+    return SurfacePixels(window_);
   }
 
   SDL_Window* window_ = nullptr;
