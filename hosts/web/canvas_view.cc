@@ -82,24 +82,27 @@ bool CanvasView::Covers(double client_x, double client_y) const {
 
 bool CanvasView::Outstanding(const platform::Screen& screen,
                              std::optional<shared::CursorSpot> cursor) const {
-  return shown_.Whole(screen) || cursor != shown_.cursor() ||
+  return shown_.Whole(screen) || cursor != cursor_ ||
          !SameBytes(screen.pixels(), shown_.screen().pixels(),
                     static_cast<std::size_t>(screen.pixel_width()) *
                         platform::kScreenHeight);
 }
 
 void CanvasView::Show(const platform::Screen& screen,
-                      std::optional<shared::CursorSpot> cursor) {
+                      std::optional<shared::CursorSpot> cursor,
+                      bool screen_shown) {
   const int width = screen.pixel_width();
-  if (whole_ || shown_.Whole(screen) || !enlarger_ ||
-      !enlarger_->Fits(width, platform::kScreenHeight, picture_.width,
-                       picture_.height)) {
+  const bool whole = whole_ || shown_.Whole(screen) || !enlarger_ ||
+                     !enlarger_->Fits(width, platform::kScreenHeight,
+                                      picture_.width, picture_.height);
+  if (whole) {
     ShowWhole(screen, cursor);
   } else {
-    ShowChanged(screen, cursor);
+    ShowChanged(screen, cursor, screen_shown);
   }
   whole_ = false;
-  shown_.Shown(screen, cursor);
+  if (whole || !screen_shown) shown_.Shown(screen, std::nullopt);
+  cursor_ = cursor;
 }
 
 void CanvasView::ShowWhole(const platform::Screen& screen,
@@ -121,14 +124,16 @@ void CanvasView::ShowWhole(const platform::Screen& screen,
 // converted again; only what they take part in is enlarged again and put
 // into the canvas.
 void CanvasView::ShowChanged(const platform::Screen& screen,
-                             std::optional<shared::CursorSpot> cursor) {
+                             std::optional<shared::CursorSpot> cursor,
+                             bool screen_shown) {
   const int width = screen.pixel_width();
-  platform::view::ViewRect changed =
-      ChangedRect(shown_.screen().pixels(), screen.pixels(), width,
-                  platform::kScreenHeight);
-  if (cursor != shown_.cursor()) {
-    for (const std::optional<shared::CursorSpot>& spot :
-         {shown_.cursor(), cursor}) {
+  platform::view::ViewRect changed;
+  if (!screen_shown) {
+    changed = ChangedRect(shown_.screen().pixels(), screen.pixels(), width,
+                          platform::kScreenHeight);
+  }
+  if (cursor != cursor_) {
+    for (const std::optional<shared::CursorSpot>& spot : {cursor_, cursor}) {
       if (spot) changed = Union(changed, shared::CursorRect(width, *spot));
     }
   }

@@ -34,15 +34,18 @@ class CanvasView {
   // True when the canvas does not show this screen and arrow.
   bool Outstanding(const platform::Screen& screen,
                    std::optional<shared::CursorSpot> cursor) const;
+  // Puts out `screen` with the arrow at `cursor`. `screen_shown`: the canvas
+  // shows this screen already, only the arrow may have moved.
   void Show(const platform::Screen& screen,
-            std::optional<shared::CursorSpot> cursor);
+            std::optional<shared::CursorSpot> cursor,
+            bool screen_shown = false);
 
  private:
   std::pair<double, double> Device(double client_x, double client_y) const;
   void ShowWhole(const platform::Screen& screen,
                  std::optional<shared::CursorSpot> cursor);
   void ShowChanged(const platform::Screen& screen,
-                   std::optional<shared::CursorSpot> cursor);
+                   std::optional<shared::CursorSpot> cursor, bool screen_shown);
 
   bool four_by_three_;
   double pixel_ratio_ = 1;            // canvas pixels a CSS pixel
@@ -50,8 +53,9 @@ class CanvasView {
   std::vector<std::uint32_t> frame_;  // the screen and arrow as shown
   std::vector<std::uint32_t> enlarged_;
   std::optional<platform::view::Enlarger> enlarger_;
-  shared::ShownFrame shown_;  // what the canvas shows
-  bool whole_ = true;         // the canvas must be put whole
+  shared::ShownFrame shown_;                  // the screen the canvas shows
+  std::optional<shared::CursorSpot> cursor_;  // and the arrow over it
+  bool whole_ = true;                         // the canvas must be put whole
 };
 
 // The arrow's place for `pointer` when the cursor is shown.

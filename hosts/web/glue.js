@@ -74,6 +74,7 @@ mergeInto(LibraryManager.library, {
   // pixels of the page (by a relative offset), or back when `step` is 0.
   kelmor_align_canvas: function(step) {
     var canvas = Module['canvas'];
+    canvas.kelmorOrigin = null;
     canvas.style.left = canvas.style.top = '';
     if (!(step > 0)) return;
     var box = canvas.getBoundingClientRect();
@@ -83,9 +84,12 @@ mergeInto(LibraryManager.library, {
     canvas.style.top = Math.round(top / step) * step - top + 'px';
   },
 
-  // The canvas's top-left corner in the page's client coordinates.
+  // The canvas's top-left corner in the page's client coordinates, kept
+  // until the canvas is fitted again or the page scrolls.
   kelmor_canvas_origin: function(x, y) {
-    var rect = Module['canvas'].getBoundingClientRect();
+    var canvas = Module['canvas'];
+    var rect = canvas.kelmorOrigin ||
+               (canvas.kelmorOrigin = canvas.getBoundingClientRect());
     {{{ makeSetValue('x', 0, 'rect.left', 'double') }}};
     {{{ makeSetValue('y', 0, 'rect.top', 'double') }}};
   },
@@ -273,6 +277,8 @@ mergeInto(LibraryManager.library, {
     listen(window, 'resize', function(e) {
       if (e.target === window) _kelmor_on_resize(host);
     }, false);
+    listen(document, 'scroll', function() { canvas.kelmorOrigin = null; },
+           true);
   },
 
   // Takes away every listener kelmor_listen added.

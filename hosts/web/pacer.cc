@@ -30,6 +30,7 @@ bool Pacer::LookAgain() {
     seen_.assign(screen.pixels(), screen.pixels() + size);
     seen_mode_ = screen.mode;
     looked_ = true;
+    seen_shown_ = false;
   }
   return same;
 }
@@ -39,12 +40,17 @@ bool Pacer::ShowIfDue(bool key_poll, const platform::PointerState& pointer) {
   const std::optional<shared::CursorSpot> cursor = CursorFor(*source_, pointer);
   if (!view_.Outstanding(source_->screen(), cursor)) return true;
   if (!key_poll && !source_->frame_complete()) return false;
-  view_.Show(source_->screen(), cursor);
+  // Settled, the screen is the last look's; when the canvas shows that, only
+  // the arrow can have moved.
+  view_.Show(source_->screen(), cursor, settled_ && seen_shown_);
+  seen_shown_ = settled_;
   return true;
 }
 
 void Pacer::ShowNow(const platform::PointerState& pointer) {
-  if (source_) view_.Show(source_->screen(), CursorFor(*source_, pointer));
+  if (!source_) return;
+  view_.Show(source_->screen(), CursorFor(*source_, pointer));
+  seen_shown_ = false;
 }
 
 void Pacer::TurnBegins() {

@@ -63,6 +63,7 @@ class Pacer {
   int quiet_requests_ = 0;  // since input last waited or the last look
   bool settled_ = false;
   bool looked_ = false;  // `seen_` holds the screen of a look
+  bool seen_shown_ = false;  // and the canvas shows that screen
   platform::ScreenMode seen_mode_ = platform::ScreenMode::kText;
   std::vector<std::uint8_t> seen_;
 };

@@ -38,6 +38,10 @@ constexpr int kRepeat = 8;
 constexpr double kIdleAfter = 200;
 constexpr double kIdleSleep = 1000;
 constexpr double kWaitSlice = 16;
+// While no input waits for the program, its requests read the page's clock
+// once in this many: a request takes a fraction of a microsecond, and then
+// only the slice is timed.
+constexpr int kClockEvery = 8;
 
 int ButtonBit(int button) {
   switch (button) {
@@ -108,6 +112,8 @@ class WebHost final : public platform::Host {
   PageRequests requests_;
   shared::RequestClock clock_;
   double last_input_ = 0;
+  double page_now_ = 0;  // the page's clock at a recent request
+  int unclocked_ = 0;    // requests since it was read
   std::string screen_text_;  // what the page last showed as text
   InputQueue pending_;
 };
@@ -224,7 +230,11 @@ bool WebHost::InputWaits() const {
 // like one with nothing happening, sleeps until the next input event or page
 // request, waking now and then without either only to sleep again.
 void WebHost::Service(bool key_poll) {
-  const double now = PageClock();
+  if (InputWaits() || ++unclocked_ >= kClockEvery) {
+    page_now_ = PageClock();
+    unclocked_ = 0;
+  }
+  const double now = page_now_;
   Update(now);
   if (!pacer_.TurnDue(InputWaits(), now)) return;
   requests_.Serve(source_);
@@ -238,6 +248,7 @@ void WebHost::Service(bool key_poll) {
   } else {
     pacer_.YieldFrame();
   }
+  unclocked_ = kClockEvery;  // the first request after the turn reads it
 }
 
 // The text of the status rows (of every row on the text screen), so that
@@ -277,6 +288,7 @@ void WebHost::Wait(double ms) {
   // the pointer together, as the window's events do.
   const double now = PageClock();
   while (std::optional<QueuedInput> input = pending_.Take()) Apply(*input, now);
+  unclocked_ = kClockEvery;
 }
 
 void WebHost::Input() {
