@@ -20,8 +20,11 @@ target_compile_definitions(kelmor PRIVATE KELMOR_VERSION="${PROJECT_VERSION}")
 install(TARGETS kelmor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(TARGET SDL2::SDL2)
+  # Xlib for the frames' parts put through the X connection (x_pusher.cc).
+  find_package(X11 REQUIRED)
   kelmor_layer(desktop SOURCES hosts/desktop
-               LINKS SDL2::SDL2 kelmor_app kelmor_replay kelmor_timelapse)
+               LINKS SDL2::SDL2 X11::X11 kelmor_app kelmor_replay
+                     kelmor_timelapse)
   target_link_libraries(kelmor PRIVATE kelmor_desktop)
   target_compile_definitions(kelmor PRIVATE KELMOR_HAVE_DESKTOP=1)
 

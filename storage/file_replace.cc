@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "platform/failure.h"
@@ -33,6 +32,20 @@ constexpr std::size_t kCopyChunk = 64 << 10;
   throw platform::Failure(platform::kPathFileAccess);
 }
 
+// The caller's user and groups, asked of the store at most once a write.
+class CallerOnce {
+ public:
+  explicit CallerOnce(FileStore& files) : files_(files) {}
+  const Caller& get() {
+    if (!caller_) caller_ = files_.CurrentCaller();
+    return *caller_;
+  }
+
+ private:
+  FileStore& files_;
+  std::optional<Caller> caller_;
+};
+
 // Refuses (75) a link that the kernel's protected-symlink rule would not
 // follow for `user`: one in a sticky, world-writable directory, owned neither
 // by the user nor by the directory's owner.
@@ -54,8 +67,9 @@ void RequireTrustedLink(FileStore& files, const std::string& path,
 }
 
 // The path a chain of symbolic links at `path` ends in.
-std::string FollowLinks(FileStore& files, std::string path) {
-  const uid_t user = files.CurrentCaller().user;
+std::string FollowLinks(FileStore& files, std::string path,
+                        CallerOnce& caller) {
+  const uid_t user = caller.get().user;
   for (int hop = 0;; ++hop) {
     Result<FileInfo> link = files.LinkStat(path);
     if (!link.ok()) {
@@ -77,7 +91,8 @@ std::string FollowLinks(FileStore& files, std::string path) {
 
 // The target's permission bits when it exists and may be replaced.
 std::optional<mode_t> ExistingMode(FileStore& files, const std::string& path,
-                                   const WriteRules& rules) {
+                                   const WriteRules& rules,
+                                   CallerOnce& caller) {
   Result<FileInfo> info = rules.links == LinkRule::kRefuse
                               ? files.LinkStat(path)
                               : files.Stat(path);
@@ -96,7 +111,7 @@ std::optional<mode_t> ExistingMode(FileStore& files, const std::string& path,
     case FileKind::kOther:
       Refuse(files, path, "not a regular file");
   }
-  if (!BitsAllowWriting(info.value, files.CurrentCaller())) {
+  if (!BitsAllowWriting(info.value, caller.get())) {
     Refuse(files, path, std::strerror(EACCES));
   }
   return info.value.mode;
@@ -206,9 +221,10 @@ class FileWriter::Temp {
  private:
   std::string RandomName() {
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", random_());
-    return JoinPath(directory_,
-                    std::string(kTempPrefix) + suffix + std::string(kTempSuffix));
+    std::snprintf(suffix, sizeof suffix, "%08x",
+                  static_cast<unsigned>(files_.RandomNumber()));
+    return JoinPath(directory_, std::string(kTempPrefix) + suffix +
+                                    std::string(kTempSuffix));
   }
   void Adopt(int fd, std::string path) {
     fd_ = fd;
@@ -256,7 +272,6 @@ class FileWriter::Temp {
   FileStore& files_;
   std::string directory_;
   mode_t mode_;
-  std::random_device random_;
   std::string path_;  // empty while the file has no name
   int fd_ = -1;
   int lock_fd_ = -1;
@@ -283,10 +298,12 @@ void FlushDirectory(FileStore& files, const std::string& directory) {
 FileWriter::FileWriter(FileStore& files, std::string path, WriteRules rules)
     : files_(files), asked_(std::move(path)), rules_(rules) {
   const ReportingAs reporting(files_, asked_, "write");
+  CallerOnce caller(files_);
   target_ = rules_.links == LinkRule::kFollowAsKernel
-                ? FollowLinks(files_, asked_)
+                ? FollowLinks(files_, asked_, caller)
                 : asked_;
-  std::optional<mode_t> old_mode = ExistingMode(files_, target_, rules_);
+  std::optional<mode_t> old_mode =
+      ExistingMode(files_, target_, rules_, caller);
   const std::string directory = ParentDirectory(target_);
   RemoveStaleTemps(files_, directory);
   temp_ = std::make_unique<Temp>(files_, directory,

@@ -74,15 +74,18 @@ Result<int> PosixFileStore::CreateUnnamed(const std::string& directory,
 }
 
 int PosixFileStore::LinkUnnamed(int fd, const std::string& path) {
-  // The descriptor's entry in /proc links it for any user; without /proc,
-  // AT_EMPTY_PATH does for a privileged one.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  int error = Status(linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
-                            AT_SYMLINK_FOLLOW));
-  if (error == ENOENT && access("/proc/self/fd", F_OK) != 0) {
-    error = Status(linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH));
+  // The descriptor itself (AT_EMPTY_PATH) links it where the kernel lets us:
+  // for a privileged user, and since Linux 6.10 for the one who opened it,
+  // without the path walk through /proc. Elsewhere the descriptor's entry in
+  // /proc links it for any user.
+  const int error =
+      Status(linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH));
+  if (error == 0 || error == EEXIST || access("/proc/self/fd", F_OK) != 0) {
+    return error;
   }
-  return error;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return Status(linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
+                       AT_SYMLINK_FOLLOW));
 }
 
 Result<int> PosixFileStore::OpenDirectory(const std::string& path) {

@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -120,6 +122,12 @@ class FileStore {
   bool FirstVisit(const std::string& directory) {
     return visited_.insert(directory).second;
   }
+  // A random number for a temporary file's name. The source is set up once
+  // a store (tens of microseconds, asking the processor what it offers).
+  std::uint32_t RandomNumber() {
+    if (!random_) random_ = std::make_shared<std::random_device>();
+    return static_cast<std::uint32_t>((*random_)());
+  }
 
  private:
   friend class ReportingAs;
@@ -132,6 +140,7 @@ class FileStore {
 
   std::set<std::string> visited_;
   std::string last_report_;
+  std::shared_ptr<std::random_device> random_;  // shared by copies
 };
 
 // While alive, failures on `files` are reported as failures to do

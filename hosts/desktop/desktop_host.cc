@@ -201,7 +201,10 @@ void DesktopHost::Request(bool key_poll) {
   }
 }
 
-// Puts out a due frame once the program has drawn what it last saw. A key
+// Puts out a due frame once the program has drawn what it last saw and
+// nothing new waits for it (the move a quick click held back, let through at
+// this request, is the program's at its end: the frame waits for the screen
+// drawn from it rather than a frame behind the arrow). A key
 // poll shows the screen even with the cursor hidden: the program waits for a
 // key only once its picture is drawn. While the tracker holds a click back
 // (a fraction of a millisecond, mostly) the frame waits for what follows,
@@ -209,7 +212,7 @@ void DesktopHost::Request(bool key_poll) {
 // frame.
 void DesktopHost::ShowDueFrame(double now, bool key_poll) {
   if (!source_ || now < next_frame_ || now < next_check_ ||
-      !pacing_.Settled(handover_) ||
+      !pacing_.FrameReady(pointer_, handover_) ||
       (held_since_ >= 0 && now - held_since_ < frame_interval_)) {
     return;
   }

@@ -20,11 +20,16 @@ bool Pacing::HandOver(shared::Handover& handover,
   return true;
 }
 
+bool Pacing::FrameReady(const shared::PointerTracker& pointer,
+                        const shared::Handover& handover) const {
+  return !handover.keys_incoming() &&
+         SamePointer(pointer.state(), handover.pointer()) && Settled(handover);
+}
+
 bool Pacing::MaySleep(const shared::PointerTracker& pointer,
                       const shared::Handover& handover, bool key_poll) const {
-  return !pointer.holding() && !handover.keys_incoming() &&
-         SamePointer(pointer.state(), handover.pointer()) &&
-         !(key_poll && handover.keys_waiting()) && Settled(handover);
+  return !pointer.holding() && !(key_poll && handover.keys_waiting()) &&
+         FrameReady(pointer, handover);
 }
 
 double Pacing::SleepLength(const FrameTiming& frame) {

@@ -46,6 +46,12 @@ class Pacing {
   bool Settled(const shared::Handover& handover) const {
     return handover.clock() - last_seen_ >= kSettleTicks;
   }
+  // A frame may show the screen as it stands: Settled, and nothing new has
+  // come that the program has not been handed (a change that the tracker
+  // lets through at this request would otherwise go out as the arrow over
+  // the screen drawn before it, and the screen drawn from it a frame later).
+  bool FrameReady(const shared::PointerTracker& pointer,
+                  const shared::Handover& handover) const;
   // Whether the request now being made may sleep on the window: never while
   // the tracker holds a press or release back (the program's time must pass
   // for it), while a change or a key has not been handed over, while a key

@@ -32,7 +32,10 @@ void FillBorder(SDL_Surface* surface, const platform::view::ViewRect& view) {
 
 Presenter::Presenter(SDL_Window* window, SDL_Renderer* renderer,
                      bool four_by_three)
-    : window_(window), renderer_(renderer), four_by_three_(four_by_three) {}
+    : window_(window),
+      renderer_(renderer),
+      four_by_three_(four_by_three),
+      pusher_(renderer ? nullptr : std::make_unique<XPusher>(window)) {}
 
 bool Presenter::Outstanding(const platform::Screen& screen,
                             std::optional<shared::CursorSpot> cursor) const {
@@ -155,7 +158,7 @@ void Presenter::PushParts(SDL_Surface* surface,
   // The X server puts a whole window faster than a large part of one.
   if (whole || new_border || area > surface->w * surface->h / 2) {
     SDL_UpdateWindowSurface(window_);
-  } else if (!rects.empty()) {
+  } else if (!rects.empty() && !(pusher_ && pusher_->Push(surface, rects))) {
     SDL_UpdateWindowSurfaceRects(window_, rects.data(),
                                  static_cast<int>(rects.size()));
   }

@@ -2,8 +2,9 @@
 // enlarged with sharp pixel edges, scaled smoothly to the picture's place and
 // letterboxed in black. Without a GPU renderer the enlargement is done on
 // the CPU straight into the window's surface, again only where the screen or
-// the arrow changed, and only those rectangles are pushed to the display; a
-// GPU renderer does it on the GPU.
+// the arrow changed, and only those rectangles are pushed to the display
+// (on X, a part of the window through the connection, without waiting for
+// the server); a GPU renderer does it on the GPU.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "hosts/desktop/x_pusher.h"
 #include "hosts/shared/frame.h"
 #include "hosts/shared/shown_frame.h"
 #include "platform/screen.h"
@@ -86,7 +88,8 @@ class Presenter {
   std::vector<std::uint32_t> picture_;  // the view, when the surface is not
                                         // 32-bit RGB (CPU)
   std::optional<platform::view::Enlarger> enlarger_;
-  std::optional<Border> border_;  // none until drawn, and after Invalidate
+  std::optional<Border> border_;     // none until drawn, and after Invalidate
+  std::unique_ptr<XPusher> pusher_;  // parts of frames on the surface (X)
   shared::ShownFrame shown_;
 };
 

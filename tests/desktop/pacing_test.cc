@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kelmor::desktop {
 namespace {
 
@@ -134,6 +136,55 @@ TEST_F(PacingTest, AFrameWaitsForTheProgramsPasses) {
     Request();
   }
   EXPECT_TRUE(pacing_.Settled(handover_));
+}
+
+// A frame shows the program's screen only once the program has been handed
+// what has come: at a request where the tracker has a change the program
+// has not seen (a move, a key, each step of a quick click and the move held
+// behind it, when its time comes), no frame may go out, however long the
+// program had been settled.
+TEST_F(PacingTest, AFrameWaitsForWhatTheProgramHasNotBeenHanded) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int changes;
+  };
+  const Case cases[] = {
+      {"a move", [this] { pointer_.Move(100, 50, ProgramMs()); }, 1},
+      {"a key", [this] { handover_.QueueKey("a"); }, 1},
+      {"a quick click and a move",
+       [this] {
+         Press(1, true);
+         Press(1, false);
+         pointer_.Move(300, 20, ProgramMs());
+       },
+       3},
+  };
+  const int hold =
+      static_cast<int>(shared::kShortestPress * shared::kTicksPerMs);
+  for (const Case& c : cases) {
+    RequestsUntilSleep();
+    ASSERT_TRUE(pacing_.FrameReady(pointer_, handover_)) << c.what;
+    c.change();
+    int unseen = 0;
+    for (int request = 0; request < 2 * hold + kSettleTicks; ++request) {
+      // The host lets through what is due, then may put out a frame, then
+      // hands over.
+      pointer_.Update(ProgramMs());
+      const platform::PointerState& now = pointer_.state();
+      const platform::PointerState& seen = handover_.pointer();
+      if (now.x != seen.x || now.y != seen.y || now.buttons != seen.buttons ||
+          handover_.keys_incoming()) {
+        ++unseen;
+        EXPECT_FALSE(pacing_.FrameReady(pointer_, handover_))
+            << c.what << ", request " << request;
+      }
+      Request();
+      handover_.TakeKey();
+    }
+    EXPECT_EQ(unseen, c.changes) << c.what;
+    EXPECT_TRUE(pacing_.FrameReady(pointer_, handover_)) << c.what;
+  }
 }
 
 TEST(PacingSleep, LastsUntilTheNextFrameAtMost) {

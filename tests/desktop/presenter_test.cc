@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/desktop/surface_pixels.h"
+
 namespace kelmor::desktop {
 namespace {
 
@@ -23,17 +25,7 @@ class Surface {
     if (window_) SDL_DestroyWindow(window_);
   }
   SDL_Window* window() const { return window_; }
-  std::vector<std::uint32_t> Pixels() const {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < surface->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const std::uint8_t*>(surface->pixels) +
-          y * surface->pitch);
-      for (int x = 0; x < surface->w; ++x) pixels.push_back(row[x] & 0xFFFFFF);
-    }
-    return pixels;
-  }
+  std::vector<std::uint32_t> Pixels() const { return SurfacePixels(window_); }
 
  private:
   SDL_Window* window_ = nullptr;

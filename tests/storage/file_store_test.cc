@@ -98,5 +98,37 @@ TEST(PosixFileStore, TheFileARenameReplacesIsClosedLater) {
   std::filesystem::remove_all(dir);
 }
 
+std::string ReadText(const std::string& path) {
+  std::string text(64, '\0');
+  const int fd = open(path.c_str(), O_RDONLY);
+  const ssize_t n = fd < 0 ? 0 : read(fd, text.data(), text.size());
+  if (fd >= 0) close(fd);
+  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return text;
+}
+
+// An unnamed file gets its name whole, and a name already taken is left as
+// it is (EEXIST) while the unnamed file can still be given another.
+TEST(PosixFileStore, AnUnnamedFileIsLinkedOnlyWhereTheNameIsFree) {
+  char dir[] = "/tmp/kelmor-link-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  PosixFileStore files;
+  const Result<int> fd = files.CreateUnnamed(dir, 0600);
+  if (!fd.ok()) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "no unnamed files here: " << fd.error;
+  }
+  ASSERT_EQ(write(fd.value, "new", 3), 3);
+  const std::string taken = std::string(dir) + "/taken";
+  WriteText(taken, "old");
+  EXPECT_EQ(files.LinkUnnamed(fd.value, taken), EEXIST);
+  EXPECT_EQ(ReadText(taken), "old");
+  const std::string free_name = std::string(dir) + "/free";
+  EXPECT_EQ(files.LinkUnnamed(fd.value, free_name), 0);
+  EXPECT_EQ(ReadText(free_name), "new");
+  EXPECT_EQ(files.Close(fd.value), 0);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kelmor::storage

@@ -1,0 +1,110 @@
+// Parts of frames put through the X connection: after a series of frames
+// that change a few rows and move the arrow, the X window holds what the
+// window's surface holds. Needs an X display (ctest runs it on Xvfb as
+// window.parts_on_x); skipped without one.
+#include "hosts/desktop/x_pusher.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "hosts/desktop/presenter.h"
+#include "tests/desktop/surface_pixels.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with names above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace kelmor::desktop {
+namespace {
+
+class XPusherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window_ = SDL_CreateWindow("parts", 0, 0, 700, 500, SDL_WINDOW_SHOWN);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window_, &info));
+    display_ = info.info.x11.display;
+    x_window_ = info.info.x11.window;
+    for (int i = 0; i < 20; ++i) SDL_PumpEvents();
+  }
+  void TearDown() override {
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  // The window's pixels as the X server has them, and as the surface does.
+  std::vector<std::uint32_t> OnX() const {
+    XSync(display_, False);
+    XImage* image =
+        XGetImage(display_, x_window_, 0, 0, 700, 500, AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> pixels;
+    if (!image) return pixels;
+    for (int y = 0; y < 500; ++y) {
+      for (int x = 0; x < 700; ++x) {
+        pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+      }
+    }
+    XDestroyImage(image);
+    return pixels;
+  }
+  std::vector<std::uint32_t> OnSurface() const {
+    return SurfacePixels(window_);
+  }
+
+  SDL_Window* window_ = nullptr;
+  Display* display_ = nullptr;
+  ::Window x_window_ = 0;
+};
+
+TEST_F(XPusherTest, TheWindowHoldsWhatTheSurfaceHolds) {
+  std::mt19937 random(11);
+  auto screen = std::make_unique<platform::Screen>();
+  screen->mode = platform::ScreenMode::kGraphics;
+  for (std::uint8_t& pixel : screen->graphics) {
+    pixel = static_cast<std::uint8_t>(random());
+  }
+  Presenter presenter(window_, nullptr, true);
+  std::optional<shared::CursorSpot> cursor = shared::CursorSpot{100, 100};
+  presenter.Show(*screen, cursor);
+  EXPECT_EQ(OnX(), OnSurface()) << "a whole frame";
+  for (int frame = 0; frame < 12; ++frame) {
+    const int row = static_cast<int>(random() % platform::kScreenHeight);
+    for (int x = 0; x < platform::kScreenWidth; x += 3) {
+      screen->graphics[row * platform::kScreenWidth + x] ^= 0x55;
+    }
+    cursor = frame % 4 == 3
+                 ? std::nullopt
+                 : std::optional<shared::CursorSpot>(
+                       shared::CursorSpot{static_cast<int>(random() % 330),
+                                          static_cast<int>(random() % 205)});
+    presenter.Show(*screen, cursor);
+    ASSERT_EQ(OnX(), OnSurface()) << "after frame " << frame;
+  }
+}
+
+// Off X, or on a window it cannot take, the pusher says so and puts nothing.
+TEST_F(XPusherTest, RefusesASurfaceOfAnotherDepth) {
+  XPusher pusher(window_);
+  SDL_Surface* narrow =
+      SDL_CreateRGBSurfaceWithFormat(0, 700, 500, 16, SDL_PIXELFORMAT_RGB565);
+  ASSERT_NE(narrow, nullptr);
+  EXPECT_FALSE(pusher.Push(narrow, {{0, 0, 10, 10}}));
+  SDL_FreeSurface(narrow);
+  EXPECT_TRUE(pusher.Push(SDL_GetWindowSurface(window_), {{0, 0, 10, 10}}));
+}
+
+}  // namespace
+}  // namespace kelmor::desktop
