@@ -262,6 +262,12 @@ mergeInto(LibraryManager.library, {
         }
       };
     }
+    // A press on the canvas captures the pointer until its release: the
+    // browser then takes the canvas for the target of every move instead of
+    // looking for what is under the pointer each time.
+    listen(canvas, 'pointerdown', function(e) {
+      canvas.setPointerCapture(e.pointerId);
+    }, true);
     listen(canvas, 'mousedown', mouse(0), true);
     listen(document, 'mousemove', mouse(1), true);
     listen(document, 'mouseup', mouse(2), true);
