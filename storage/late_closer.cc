@@ -21,16 +21,19 @@ void LateCloser::Close(int fd) {
   close(fd);
 #else
   if (!thread_.joinable()) Start();
+  bool wake = false;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     waiting_.push_back(fd);
+    wake = !looking_;
   }
-  wake_.notify_one();
+  if (wake) wake_.notify_one();
 #endif
 }
 
 void LateCloser::Finish() {
   std::unique_lock<std::mutex> lock(mutex_);
+  wake_.notify_one();
   finished_.wait(lock, [this] { return waiting_.empty() && !closing_; });
 }
 
@@ -46,9 +49,18 @@ void LateCloser::Start() {
 }
 
 void LateCloser::Run() {
+  using Clock = std::chrono::steady_clock;
   std::unique_lock<std::mutex> lock(mutex_);
+  Clock::time_point look_until;
   for (;;) {
-    wake_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
+    auto given = [this] { return ending_ || !waiting_.empty(); };
+    if (!looking_) {
+      wake_.wait(lock, given);
+    } else if (!wake_.wait_for(lock, kLookEvery, given)) {
+      // Nothing came: looking on, or asleep until woken once its time is up.
+      if (Clock::now() >= look_until) looking_ = false;
+      continue;
+    }
     std::vector<int> fds;
     fds.swap(waiting_);
     closing_ = true;
@@ -56,6 +68,8 @@ void LateCloser::Run() {
     for (int fd : fds) close(fd);
     lock.lock();
     closing_ = false;
+    looking_ = true;
+    look_until = Clock::now() + kLookFor;
     finished_.notify_all();
     if (ending_ && waiting_.empty()) return;
   }
