@@ -77,6 +77,7 @@ class DesktopHost final : public platform::Host {
   }
   void UpdatePointer() {
     if (pointer_.holding()) pointer_.Update(ProgramMs());
+    held_until_ = HeldUntil(pointer_);
   }
   bool Pump();
   bool Drain();
@@ -109,6 +110,9 @@ class DesktopHost final : public platform::Host {
   double changed_at_ = -1;  // the first hand-over not shown yet, or -1
   double held_since_ = -1;  // when the tracker began holding a click, or -1
   double next_check_ = 0;   // with nothing shown, when to compare again
+  // While the tracker holds a change back, the clock reading at which it is
+  // due (HeldUntil), kept with every change of the tracker; else 0.
+  shared::Ticks held_until_ = 0;
   unsigned quick_answers_ = 0;
   bool screenshot_asked_ = false;
   bool quit_pending_ = false;
@@ -162,7 +166,7 @@ void DesktopHost::Request(bool key_poll) {
   // While a held-back change waits for the program's time to pass, nothing
   // the program sees can change: most requests are answered at once, and
   // the wait is over in a fraction of a millisecond of the machine's time.
-  if (pointer_.holding() && ProgramMs() < pointer_.due() &&
+  if (handover_.clock() < held_until_ &&
       ++quick_answers_ % kQuickAnswers != 0) {
     return;
   }
@@ -283,7 +287,9 @@ void DesktopHost::Present() {
 bool DesktopHost::Pump() {
   SDL_PumpEvents();
   pumped_at_ = Now();
-  return Drain();
+  const bool any = Drain();
+  held_until_ = HeldUntil(pointer_);
+  return any;
 }
 
 // Handles the events SDL has already fetched from the window system; true

@@ -2,6 +2,7 @@
 #include "hosts/desktop/pacing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelmor::desktop {
 namespace {
@@ -12,6 +13,18 @@ bool SamePointer(const platform::PointerState& a,
 }
 
 }  // namespace
+
+shared::Ticks HeldUntil(const shared::PointerTracker& pointer) {
+  if (!pointer.holding()) return 0;
+  const double due = pointer.due();
+  auto ms = [](shared::Ticks ticks) {
+    return static_cast<double>(ticks) / shared::kTicksPerMs;
+  };
+  auto ticks = static_cast<shared::Ticks>(std::ceil(due * shared::kTicksPerMs));
+  while (ticks > 0 && ms(ticks - 1) >= due) --ticks;
+  while (ms(ticks) < due) ++ticks;
+  return ticks;
+}
 
 bool Pacing::HandOver(shared::Handover& handover,
                       const shared::PointerTracker& pointer) {

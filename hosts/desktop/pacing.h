@@ -19,6 +19,13 @@ inline constexpr shared::Ticks kSettleTicks = 100;
 // The longest sleep, in wall milliseconds.
 inline constexpr double kLongestSleep = 50;
 
+// The program's clock reading (in ticks) from which the tracker's first
+// held-back change is due: a request made before it sees nothing new. 0 when
+// the tracker holds nothing back (or its change is due from the start). Exactly
+// the first clock reading whose milliseconds reach PointerTracker::due(), so
+// that comparing the clock with it answers as comparing the milliseconds would.
+shared::Ticks HeldUntil(const shared::PointerTracker& pointer);
+
 // The window's side of a request.
 struct FrameTiming {
   bool outstanding = false;  // the window does not show the screen yet

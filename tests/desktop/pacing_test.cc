@@ -187,6 +187,32 @@ TEST_F(PacingTest, AFrameWaitsForWhatTheProgramHasNotBeenHanded) {
   }
 }
 
+// The clock reading from which a held change is due is the first whose
+// milliseconds reach the tracker's due time, for due times on a tick, between
+// ticks and where the milliseconds of a tick are not exact in binary.
+TEST(HeldUntil, IsTheFirstClockReadingThatReachesTheDueTime) {
+  EXPECT_EQ(HeldUntil(shared::PointerTracker({0, 0, 0})), 0) << "none held";
+  for (const shared::Ticks pressed :
+       {shared::Ticks{0}, shared::Ticks{1}, shared::Ticks{7}, shared::Ticks{29},
+        shared::Ticks{333}, shared::Ticks{123457}, shared::Ticks{9999999}}) {
+    for (const double extra : {0.0, 0.001, 0.004, 0.005, 0.0099}) {
+      const double ms =
+          static_cast<double>(pressed) / shared::kTicksPerMs + extra;
+      shared::PointerTracker pointer({0, 0, 0});
+      pointer.Button(1, true, ms);
+      pointer.Button(1, false, ms);
+      ASSERT_TRUE(pointer.holding());
+      const shared::Ticks until = HeldUntil(pointer);
+      auto reached = [&](shared::Ticks ticks) {
+        return static_cast<double>(ticks) / shared::kTicksPerMs >=
+               pointer.due();
+      };
+      EXPECT_TRUE(reached(until)) << pressed << " + " << extra;
+      EXPECT_FALSE(reached(until - 1)) << pressed << " + " << extra;
+    }
+  }
+}
+
 TEST(PacingSleep, LastsUntilTheNextFrameAtMost) {
   struct Case {
     FrameTiming frame;

@@ -38,6 +38,19 @@ class XPusherTest : public ::testing::Test {
     ASSERT_TRUE(SDL_GetWindowWMInfo(window_, &info));
     display_ = info.info.x11.display;
     x_window_ = info.info.x11.window;
+    // Drawn before the server has mapped it, the window would be cleared
+    // under the first frame.
+    XWindowAttributes attributes{};
+    for (int i = 0; i < 200; ++i) {
+      SDL_PumpEvents();
+      XSync(display_, False);
+      if (XGetWindowAttributes(display_, x_window_, &attributes) &&
+          attributes.map_state == IsViewable) {
+        break;
+      }
+      SDL_Delay(10);
+    }
+    ASSERT_EQ(attributes.map_state, IsViewable);
     for (int i = 0; i < 20; ++i) SDL_PumpEvents();
   }
   void TearDown() override {
