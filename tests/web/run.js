@@ -410,6 +410,37 @@ test('a touch stroke draws with the left button', async (browser, base) => {
   await page.page.close();
 });
 
+// A press on the picture holds the pointer until its release, wherever that
+// comes: a stroke dragged off the canvas onto the toolbar ends there (its
+// undo picture is written), and the arrow then goes back over the picture
+// without drawing.
+test('a stroke dragged off the canvas ends where the button is released',
+     async (browser, base) => {
+  const page = await Page.open(browser, base);
+  await begin(page);
+  const colour = await pickColour(page, 145, 170);
+  assert.notEqual(colour, kBlack);
+  const before = await page.readFile('/work/OOPS.BSV');
+  await page.moveTo(200, 100);
+  await page.page.mouse.down();
+  await page.moveTo(220, 60, 5);
+  const toolbar = await (await page.page.$('#toolbar')).boundingBox();
+  await page.page.mouse.move(toolbar.x + toolbar.width / 2,
+                             toolbar.y + toolbar.height / 2, {steps: 5});
+  await page.page.mouse.up();
+  await page.waitFor((b) => {
+    const f = '/work/OOPS.BSV';
+    if (!Module.FS.analyzePath(f).exists) return false;
+    const now = Module.FS.readFile(f);
+    return !b || now.some((v, i) => v !== b[i]);
+  }, before);
+  await page.moveTo(120, 150, 10);
+  await page.parkPointer();
+  await page.waitForColourIn(200, 60, 220, 100, colour);
+  assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), colour);
+  await page.page.close();
+});
+
 // The load command from its cell, answered yes, with `name` typed in the
 // page's text field.
 async function loadPicture(page, name) {
