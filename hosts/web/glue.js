@@ -242,11 +242,16 @@ mergeInto(LibraryManager.library, {
       target.addEventListener(type, handler, capture);
       kelmorListeners.push([target, type, handler, capture]);
     }
+    // The answer's bits: 1 prevent the default action, 2 the pointer is off
+    // the picture, where the page's own cursor shows (a drag the canvas
+    // captured included).
     function mouse(type) {
       return function(e) {
-        if (_kelmor_on_mouse(host, type, e.button, e.clientX, e.clientY)) {
-          e.preventDefault();
-        }
+        var answer =
+            _kelmor_on_mouse(host, type, e.button, e.clientX, e.clientY);
+        if (answer & 1) e.preventDefault();
+        var cursor = answer & 2 ? 'auto' : '';
+        if (canvas.style.cursor !== cursor) canvas.style.cursor = cursor;
       };
     }
     function touch(type) {

@@ -33,6 +33,10 @@ constexpr int kCtrlKey = 1;
 constexpr int kAltKey = 2;
 constexpr int kMetaKey = 4;
 constexpr int kRepeat = 8;
+// What a mouse event's answer says: the page's default action is to be
+// prevented; the pointer is off the picture (where the page's cursor shows).
+constexpr int kPreventDefault = 1;
+constexpr int kOffPicture = 2;
 // After this long without input, with the canvas up to date, the host
 // sleeps until the next input event, at most kIdleSleep.
 constexpr double kIdleAfter = 200;
@@ -74,8 +78,8 @@ class WebHost final : public platform::Host {
 
   // The page's events (kelmor_on_*): true when the page's default action is
   // to be prevented. `touches` holds identifier, x and y of each touch that
-  // changed.
-  bool OnMouse(int type, int button, int client_x, int client_y);
+  // changed. OnMouse gives kPreventDefault and kOffPicture bits.
+  int OnMouse(int type, int button, int client_x, int client_y);
   bool OnKey(const char* key, int flags);
   bool OnTouch(int type, const int* touches, int count);
   void OnResize();
@@ -304,23 +308,23 @@ void WebHost::PushKey(const std::string& code) {
   }
 }
 
-bool WebHost::OnMouse(int type, int button, int client_x, int client_y) {
+int WebHost::OnMouse(int type, int button, int client_x, int client_y) {
   // Presses start on the canvas; a drag from there goes on past its edges.
   const int bit = ButtonBit(button);
-  const bool prevent = type == kMouseDown;
-  if (type == kMouseUp && !(mouse_buttons_ & bit)) return prevent;
-  if (type == kMouseMove && mouse_buttons_ == 0 &&
-      !view_.Covers(client_x, client_y)) {
-    return prevent;
+  const int answer = (type == kMouseDown ? kPreventDefault : 0) |
+                     (view_.Covers(client_x, client_y) ? 0 : kOffPicture);
+  if (type == kMouseUp && !(mouse_buttons_ & bit)) return answer;
+  if (type == kMouseMove && mouse_buttons_ == 0 && (answer & kOffPicture)) {
+    return answer;
   }
   Input();
   const platform::view::DriverPoint point = view_.ToDriver(client_x, client_y);
   Move(point.x, point.y);
-  if (type == kMouseMove || bit == 0) return prevent;
+  if (type == kMouseMove || bit == 0) return answer;
   const bool down = type == kMouseDown;
   mouse_buttons_ = down ? mouse_buttons_ | bit : mouse_buttons_ & ~bit;
   Button(bit, down);
-  return prevent;
+  return answer;
 }
 
 bool WebHost::OnTouch(int type, const int* touches, int count) {

@@ -413,7 +413,7 @@ test('a touch stroke draws with the left button', async (browser, base) => {
 // A press on the picture holds the pointer until its release, wherever that
 // comes: a stroke dragged off the canvas onto the toolbar ends there (its
 // undo picture is written), and the arrow then goes back over the picture
-// without drawing.
+// without drawing; off the picture the page's cursor shows.
 test('a stroke dragged off the canvas ends where the button is released',
      async (browser, base) => {
   const page = await Page.open(browser, base);
@@ -427,6 +427,10 @@ test('a stroke dragged off the canvas ends where the button is released',
   const toolbar = await (await page.page.$('#toolbar')).boundingBox();
   await page.page.mouse.move(toolbar.x + toolbar.width / 2,
                              toolbar.y + toolbar.height / 2, {steps: 5});
+  // The canvas holds the drag, yet off the picture the page's cursor shows.
+  const cursor = () => page.page.evaluate(
+      () => getComputedStyle(document.getElementById('canvas')).cursor);
+  assert.equal(await cursor(), 'auto');
   await page.page.mouse.up();
   await page.waitFor((b) => {
     const f = '/work/OOPS.BSV';
@@ -435,6 +439,7 @@ test('a stroke dragged off the canvas ends where the button is released',
     return !b || now.some((v, i) => v !== b[i]);
   }, before);
   await page.moveTo(120, 150, 10);
+  assert.equal(await cursor(), 'none');
   await page.parkPointer();
   await page.waitForColourIn(200, 60, 220, 100, colour);
   assertCanvasMatches(await page.compareWithCanvas('/work/OOPS.BSV'), colour);
@@ -955,15 +960,31 @@ test('a press on a page arrow turns as many pages as in the window',
   const page = await Page.open(browser, base);
   await begin(page);
   await page.page.evaluate(watchStrip);
+  // How long each press lasted as the page saw it: a release that the
+  // test's own timer or the browser's input queue delays past another of
+  // the program's waits is a longer press, and the press is made again.
+  await page.page.evaluate(() => {
+    window.pressMs = 0;
+    addEventListener('mousedown', () => { window.pressedAt = performance.now(); }, true);
+    addEventListener('mouseup', () => {
+      window.pressMs = performance.now() - window.pressedAt;
+    }, true);
+  });
   const turned = [];
   for (const [ms] of kPageTurns) {
-    const before = await page.page.evaluate(() => window.stripChanges.length);
-    await page.moveTo(55, 172);  // the lower arrow
-    await page.page.mouse.down();
-    await new Promise((resolve) => setTimeout(resolve, ms));
-    await page.page.mouse.up();
-    await new Promise((resolve) => setTimeout(resolve, 2 * kPaceMs + 100));
-    turned.push([ms, await page.page.evaluate(() => window.stripChanges.length) - before]);
+    let pages;
+    for (let attempt = 0; attempt < 5; ++attempt) {
+      const before = await page.page.evaluate(() => window.stripChanges.length);
+      await page.moveTo(55, 172);  // the lower arrow
+      await page.page.mouse.down();
+      await new Promise((resolve) => setTimeout(resolve, ms));
+      await page.page.mouse.up();
+      await new Promise((resolve) => setTimeout(resolve, 2 * kPaceMs + 100));
+      pages = await page.page.evaluate(() => window.stripChanges.length) - before;
+      const seen = await page.page.evaluate(() => window.pressMs);
+      if (Math.floor(seen / kPaceMs) === Math.floor(ms / kPaceMs)) break;
+    }
+    turned.push([ms, pages]);
   }
   assert.deepEqual(turned, kPageTurns);
   await page.page.close();
