@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "hosts/desktop/presenter.h"
@@ -26,11 +27,23 @@ namespace {
 
 class XPusherTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  // One connection for the suite: a virtual X server that loses its last
+  // client starts over, and refuses connections while it does.
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY")) return;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!started_) init_error_ = SDL_GetError();
+  }
+  static void TearDownTestSuite() {
+    if (started_) SDL_Quit();
+    started_ = false;
+  }
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(started_) << init_error_;
     window_ = SDL_CreateWindow("parts", 0, 0, 700, 500, SDL_WINDOW_SHOWN);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     SDL_SysWMinfo info;
@@ -55,7 +68,6 @@ class XPusherTest : public ::testing::Test {
   }
   void TearDown() override {
     if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
   }
 
   // The window's pixels as the X server has them, and as the surface does.
@@ -77,6 +89,8 @@ class XPusherTest : public ::testing::Test {
     return SurfacePixels(window_);
   }
 
+  static inline bool started_ = false;
+  static inline std::string init_error_;
   SDL_Window* window_ = nullptr;
   Display* display_ = nullptr;
   ::Window x_window_ = 0;
