@@ -19,7 +19,7 @@ class LateCloser {
  public:
   // How often the thread looks for descriptors while it keeps looking, and
   // how long it keeps looking after its last close.
-  static constexpr std::chrono::milliseconds kLookEvery{20};
+  static constexpr std::chrono::milliseconds kLookEvery{100};
   static constexpr std::chrono::milliseconds kLookFor{2000};
 
   LateCloser() = default;
