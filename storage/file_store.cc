@@ -77,11 +77,15 @@ int PosixFileStore::LinkUnnamed(int fd, const std::string& path) {
   // The descriptor itself (AT_EMPTY_PATH) links it where the kernel lets us:
   // for a privileged user, and since Linux 6.10 for the one who opened it,
   // without the path walk through /proc. Elsewhere the descriptor's entry in
-  // /proc links it for any user.
-  const int error =
-      Status(linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH));
-  if (error == 0 || error == EEXIST || access("/proc/self/fd", F_OK) != 0) {
-    return error;
+  // /proc links it for any user; once the kernel has refused the first way
+  // (ENOENT), the store goes the second way at once.
+  if (links_by_descriptor_) {
+    const int error =
+        Status(linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH));
+    if (error == 0 || error == EEXIST || access("/proc/self/fd", F_OK) != 0) {
+      return error;
+    }
+    if (error == ENOENT) links_by_descriptor_ = false;
   }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   return Status(linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),

@@ -203,6 +203,7 @@ class PosixFileStore : public FileStore {
 
  private:
   std::string program_;
+  bool links_by_descriptor_ = true;  // until the kernel refuses it
   // Takes the files that Rename replaced (see there).
   std::unique_ptr<LateCloser> closer_ = std::make_unique<LateCloser>();
 };

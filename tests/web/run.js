@@ -41,6 +41,12 @@ async function stroke(page, x1, y1, x2, y2) {
   await page.page.mouse.down();
   await page.moveTo(x2, y2, 10);
   await page.page.mouse.up();
+  await waitForNewUndo(page, before);
+}
+
+// Waits until OOPS.BSV is there and differs from `before` (its bytes, or
+// null when there was none).
+async function waitForNewUndo(page, before) {
   await page.waitFor((b) => {
     const f = '/work/OOPS.BSV';
     if (!Module.FS.analyzePath(f).exists) return false;
@@ -432,12 +438,7 @@ test('a stroke dragged off the canvas ends where the button is released',
       () => getComputedStyle(document.getElementById('canvas')).cursor);
   assert.equal(await cursor(), 'auto');
   await page.page.mouse.up();
-  await page.waitFor((b) => {
-    const f = '/work/OOPS.BSV';
-    if (!Module.FS.analyzePath(f).exists) return false;
-    const now = Module.FS.readFile(f);
-    return !b || now.some((v, i) => v !== b[i]);
-  }, before);
+  await waitForNewUndo(page, before);
   await page.moveTo(120, 150, 10);
   assert.equal(await cursor(), 'none');
   await page.parkPointer();
