@@ -100,6 +100,11 @@ window_of() { # NAME_PATTERN PROCESS: waits for the window, sets win and its geo
   eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
+# A press always follows its move after a pause: the program reads x and y
+# of one region test separately, so a jump and a press in one step can land
+# between two readings (from left of the canvas onto the canvas at the save
+# cell's rows, the toolbox test sees x before and y after the jump, and the
+# press starts the save command).
 # Toolbox cells, as fractions of the window (column, row of 320 x 200).
 declare -A cell=([line]="29 28" [box]="10 48" [circle]="29 9" [oval]="10 28")
 at() { echo $((X + WIDTH * $1 / 320)) $((Y + HEIGHT * $2 / 200)); }
@@ -118,7 +123,7 @@ for rate in 120 1000; do
   start_moving "$rate"
   measure "move$rate" "$pid"
   stop_moving
-  xdotool mousemove "$cx" "$cy" mousedown 1
+  xdotool mousemove "$cx" "$cy" sleep 0.1 mousedown 1
   start_moving "$rate"
   measure "draw$rate" "$pid"
   stop_moving
@@ -137,7 +142,7 @@ for rate in 120 1000; do
     fi
   done
 done
-xdotool mousemove "$cx" "$cy" mousedown 1
+xdotool mousemove "$cx" "$cy" sleep 0.1 mousedown 1
 measure held "$pid"
 xdotool mouseup 1
 # The line tool with the button held still: every pass fixes a piece and
@@ -168,7 +173,7 @@ if command -v grafx2 >/dev/null; then
   for key in idle move120 draw120 move1000 draw1000; do
     case $key in
       move*) start_moving "${key#move}" ;;
-      draw*) xdotool mousemove "$cx" "$cy" mousedown 1; start_moving "${key#draw}" ;;
+      draw*) xdotool mousemove "$cx" "$cy" sleep 0.1 mousedown 1; start_moving "${key#draw}" ;;
     esac
     measure "peer_$key" "$peer_pid"
     [[ -n $mover ]] && stop_moving
