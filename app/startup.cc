@@ -60,6 +60,7 @@ int RunProgram(platform::Host& host,
                const std::vector<std::filesystem::path>& data_dirs,
                const std::optional<StartPicture>& picture) {
   storage::PosixFileStore files;
+  files.KeepUnnamedFilesReady();
   return RunProgram(host, files, data_dirs, picture);
 }
 

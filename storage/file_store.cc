@@ -66,14 +66,25 @@ Result<int> PosixFileStore::CreateExclusive(const std::string& path,
   }));
 }
 
+// A file kept ready is taken when there is one for this directory and mode;
+// its reserved blocks are remembered until it is closed.
 Result<int> PosixFileStore::CreateUnnamed(const std::string& directory,
                                           mode_t mode) {
+  if (keep_ready_) {
+    const SpareFile spare = thread_->TakeSpare(directory, mode);
+    thread_->KeepSpares(directory, mode, last_linked_size_);
+    if (spare.fd >= 0) {
+      if (spare.reserved > 0) reserved_[spare.fd] = spare.reserved;
+      return {spare.fd, 0};
+    }
+  }
   return Descriptor(Retry([&] {
     return open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
   }));
 }
 
 int PosixFileStore::LinkUnnamed(int fd, const std::string& path) {
+  if (keep_ready_) NoteLinkedSize(fd);
   // The descriptor itself (AT_EMPTY_PATH) links it where the kernel lets us:
   // for a privileged user, and since Linux 6.10 for the one who opened it,
   // without the path walk through /proc. Elsewhere the descriptor's entry in
@@ -90,6 +101,19 @@ int PosixFileStore::LinkUnnamed(int fd, const std::string& path) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   return Status(linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
                        AT_SYMLINK_FOLLOW));
+}
+
+// The size of a complete unnamed file, for the files kept ready next; one
+// written short of the blocks reserved in it gives the rest back.
+void PosixFileStore::NoteLinkedSize(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return;
+  last_linked_size_ = st.st_size;
+  const auto it = reserved_.find(fd);
+  if (it != reserved_.end() && st.st_size < it->second) {
+    Retry([&] { return ftruncate(fd, st.st_size); });
+    it->second = 0;
+  }
 }
 
 Result<int> PosixFileStore::OpenDirectory(const std::string& path) {
@@ -117,7 +141,15 @@ Result<std::size_t> PosixFileStore::ReadAt(int fd, void* data, std::size_t size,
   return {static_cast<std::size_t>(n), 0};
 }
 
+// A file written into reserved blocks has its writeback started on the
+// store's thread (a rename would not start it), through a second descriptor,
+// so that this close still says what the file system says.
 int PosixFileStore::Close(int fd) {
+  if (const auto it = reserved_.find(fd); it != reserved_.end()) {
+    reserved_.erase(it);
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy >= 0) thread_->WriteBackAndClose(copy);
+  }
   // An interrupted close has still released the descriptor on Linux.
   if (close(fd) < 0 && errno != EINTR) return errno;
   return 0;
@@ -131,7 +163,7 @@ int PosixFileStore::SetMode(int fd, mode_t mode) {
   return Status(Retry([&] { return fchmod(fd, mode); }));
 }
 
-// The file replaced is held open over the rename and closed by closer_:
+// The file replaced is held open over the rename and closed by the store's thread:
 // freeing its blocks (on ext4 mounted with discard, a wait for the disk)
 // happens at that close, not in the rename.
 int PosixFileStore::Rename(const std::string& from, const std::string& to) {
@@ -141,7 +173,7 @@ int PosixFileStore::Rename(const std::string& from, const std::string& to) {
   const int replaced = -1;
 #endif
   const int error = Status(rename(from.c_str(), to.c_str()));
-  if (replaced >= 0) closer_->Close(replaced);
+  if (replaced >= 0) thread_->Close(replaced);
   return error;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "platform/quoting.h"
-#include "storage/late_closer.h"
+#include "storage/store_thread.h"
 
 namespace kelmor::storage {
 
@@ -198,14 +199,26 @@ class PosixFileStore : public FileStore {
   Caller CurrentCaller() override;
   // On standard error, after the program's name and ": ".
   void Report(const std::string& line) override;
-  // Returns once every file Rename replaced is closed.
-  void FinishCloses() { closer_->Finish(); }
+  // Returns once every file Rename replaced is closed (and the files kept
+  // ready are made).
+  void FinishCloses() { thread_->Finish(); }
+  // From now on the store keeps unnamed files ready in the directory it
+  // last made one in (see StoreThread), for a program that writes the same
+  // files again and again: its undo and scratch pictures.
+  void KeepUnnamedFilesReady() { keep_ready_ = true; }
 
  private:
+  void NoteLinkedSize(int fd);
+
   std::string program_;
   bool links_by_descriptor_ = true;  // until the kernel refuses it
-  // Takes the files that Rename replaced (see there).
-  std::unique_ptr<LateCloser> closer_ = std::make_unique<LateCloser>();
+  bool keep_ready_ = false;
+  off_t last_linked_size_ = 0;  // of the unnamed file linked last
+  // The files kept ready that have been handed out with blocks reserved in
+  // them, by descriptor: the bytes reserved.
+  std::map<int, off_t> reserved_;
+  // Takes the files that Rename replaced (see there) and keeps files ready.
+  std::unique_ptr<StoreThread> thread_ = std::make_unique<StoreThread>();
 };
 
 // The real file system, saying nothing itself: the caller says the last

@@ -130,5 +130,54 @@ TEST(PosixFileStore, AnUnnamedFileIsLinkedOnlyWhereTheNameIsFree) {
   std::filesystem::remove_all(dir);
 }
 
+// A store that keeps unnamed files ready hands one out for the directory
+// and mode it made its last in, with blocks set aside for the size it linked
+// last; a file written shorter gives the rest back when it is linked.
+TEST(PosixFileStore, AFileKeptReadyIsSizedLikeTheLastAndGivesBackTheRest) {
+  char dir[] = "/tmp/kelmor-ready-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const int descriptors = OpenDescriptors();
+  {
+    PosixFileStore files;
+    files.KeepUnnamedFilesReady();
+    const std::string bytes(58891, 'k');
+    // The first file is made then, and the first kept ready ones before the
+    // size is known: a few writes, as a program's undo pictures.
+    for (int round = 0; round < 3; ++round) {
+      const Result<int> fd = files.CreateUnnamed(dir, 0600);
+      if (!fd.ok()) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "no unnamed files here: " << fd.error;
+      }
+      ASSERT_EQ(write(fd.value, bytes.data(), bytes.size()),
+                static_cast<ssize_t>(bytes.size()));
+      const std::string name = std::string(dir) + "/A" + std::to_string(round);
+      ASSERT_EQ(files.LinkUnnamed(fd.value, name), 0);
+      ASSERT_EQ(files.Close(fd.value), 0);
+      EXPECT_EQ(ReadText(name), bytes.substr(0, 64));
+      files.FinishCloses();
+    }
+    const Result<int> ready = files.CreateUnnamed(dir, 0600);
+    ASSERT_TRUE(ready.ok());
+    struct stat st {};
+    ASSERT_EQ(fstat(ready.value, &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    const bool reserved = st.st_blocks * 512 >= 58891;
+    ASSERT_EQ(write(ready.value, "short", 5), 5);
+    const std::string b = std::string(dir) + "/B";
+    ASSERT_EQ(files.LinkUnnamed(ready.value, b), 0);
+    ASSERT_EQ(files.Close(ready.value), 0);
+    files.FinishCloses();
+    ASSERT_EQ(stat(b.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 5);
+    if (reserved) {
+      EXPECT_LT(st.st_blocks * 512, 58891);
+    }
+    EXPECT_EQ(ReadText(b), "short");
+  }
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kelmor::storage
