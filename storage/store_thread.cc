@@ -60,22 +60,12 @@ StoreThread::~StoreThread() {
   thread_.join();
 }
 
-void StoreThread::Close(int fd) {
-  if (!kHaveThreads) {
-    close(fd);
-    return;
-  }
-  if (!thread_.joinable()) Start();
-  bool wake = false;
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    closes_.push_back(fd);
-    wake = !looking_;
-  }
-  if (wake) wake_.notify_one();
-}
+void StoreThread::Close(int fd) { Take(closes_, fd); }
 
-void StoreThread::WriteBackAndClose(int fd) {
+void StoreThread::WriteBackAndClose(int fd) { Take(write_backs_, fd); }
+
+// Queues `fd` on `list`, waking the thread unless it looks by itself.
+void StoreThread::Take(std::vector<int>& list, int fd) {
   if (!kHaveThreads) {
     close(fd);
     return;
@@ -84,7 +74,7 @@ void StoreThread::WriteBackAndClose(int fd) {
   bool wake = false;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    write_backs_.push_back(fd);
+    list.push_back(fd);
     wake = !looking_;
   }
   if (wake) wake_.notify_one();

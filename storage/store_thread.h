@@ -73,6 +73,7 @@ class StoreThread {
     off_t reserved = 0;
     unsigned wish = 0;
   };
+  void Take(std::vector<int>& list, int fd);
   void Start();
   void Run();
   bool HasWork() const;
