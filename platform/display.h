@@ -72,8 +72,8 @@ class Display {
   void EnterScreen(ScreenMode mode);
   void RequireGraphics() const;
   void PrintItem(std::string_view item);
-  void PutChar(unsigned char code);
-  void PutCell(int row, int column, unsigned char code);
+  // Draws and records `codes` in the row's cells from `column` on; they fit.
+  void PutCells(int row, int column, std::string_view codes);
   void ScrollTextRows();
   void ClearRow(int row);
 

@@ -30,15 +30,20 @@ std::uint8_t* RowCells(Screen& screen, int row) {
   return screen.cells.data() + (row - 1) * screen.columns();
 }
 
-// For each glyph row's bits, 0xFF where a pixel is set, else 0, left pixel
-// first: a row is drawn without a test per pixel.
-using GlyphRowMask = std::array<std::uint8_t, kGlyphSize>;
-const std::array<GlyphRowMask, 256>& GlyphRowMasks() {
-  static const std::array<GlyphRowMask, 256> masks = [] {
-    std::array<GlyphRowMask, 256> table{};
-    for (int bits = 0; bits < 256; ++bits) {
-      for (int x = 0; x < kGlyphSize; ++x) {
-        table[bits][x] = (bits & (0x80 >> x)) ? 0xFF : 0;
+// Each glyph's eight rows as pixels, 0xFF where one is set, else 0, left
+// pixel first (in memory order): a glyph is drawn a row of eight at a time.
+using GlyphPixels = std::array<std::uint64_t, kGlyphSize>;
+const std::array<GlyphPixels, 256>& GlyphPixelMasks() {
+  static const std::array<GlyphPixels, 256> masks = [] {
+    std::array<GlyphPixels, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+      const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(code));
+      for (int y = 0; y < kGlyphSize; ++y) {
+        std::array<std::uint8_t, kGlyphSize> row{};
+        for (int x = 0; x < kGlyphSize; ++x) {
+          row[x] = (glyph[y] & (0x80 >> x)) ? 0xFF : 0;
+        }
+        std::memcpy(&table[code][y], row.data(), kGlyphSize);
       }
     }
     return table;
@@ -71,7 +76,12 @@ void Display::PrintText(std::string_view text, bool end_line) {
 }
 
 void Display::PrintNumber(double value, bool end_line) {
-  PrintItem(FormatNumber(value));
+  NumberText text;
+  if (const std::size_t size = FormatShortNumber(value, text)) {
+    PrintItem(std::string_view(text.data(), size));
+  } else {
+    PrintItem(FormatNumber(value));
+  }
   if (end_line) EndLine();
 }
 
@@ -128,32 +138,36 @@ void Display::ClearClipArea() {
 // one longer than a row wraps. A full row keeps the cursor past its end until
 // the next character, so text that exactly fills a row leaves no empty row.
 void Display::PrintItem(std::string_view item) {
-  int room = screen_.columns() - cursor_column_ + 1;
+  const int columns = screen_.columns();
+  int room = columns - cursor_column_ + 1;
   if (cursor_column_ > 1 && static_cast<int>(item.size()) > room) EndLine();
-  for (char c : item) PutChar(static_cast<unsigned char>(c));
-}
-
-void Display::PutChar(unsigned char code) {
-  if (cursor_column_ > screen_.columns()) EndLine();
-  PutCell(cursor_row_, cursor_column_, code);
-  ++cursor_column_;
-  line_open_ = true;
-}
-
-void Display::PutCell(int row, int column, unsigned char code) {
-  const Glyph& glyph = GlyphFor(code);
-  std::uint8_t ink = graphics_mode() ? kGraphicsInk : kTextInk;
-  int width = screen_.pixel_width();
-  std::uint8_t* pixels = RowPixels(screen_, row) + (column - 1) * kGlyphSize;
-  const std::uint64_t inks = ink * 0x0101010101010101u;
-  const std::array<GlyphRowMask, 256>& masks = GlyphRowMasks();
-  for (int y = 0; y < kGlyphSize; ++y) {
-    std::uint64_t row_pixels = 0;
-    std::memcpy(&row_pixels, masks[glyph[y]].data(), kGlyphSize);
-    row_pixels &= inks;
-    std::memcpy(pixels + y * width, &row_pixels, kGlyphSize);
+  while (!item.empty()) {
+    if (cursor_column_ > columns) EndLine();
+    room = columns - cursor_column_ + 1;
+    const std::string_view run =
+        item.substr(0, std::min<std::size_t>(item.size(), room));
+    PutCells(cursor_row_, cursor_column_, run);
+    cursor_column_ += static_cast<int>(run.size());
+    line_open_ = true;
+    item.remove_prefix(run.size());
   }
-  RowCells(screen_, row)[column - 1] = code;
+}
+
+void Display::PutCells(int row, int column, std::string_view codes) {
+  const std::uint64_t inks =
+      (graphics_mode() ? kGraphicsInk : kTextInk) * 0x0101010101010101u;
+  const int width = screen_.pixel_width();
+  std::uint8_t* pixels = RowPixels(screen_, row) + (column - 1) * kGlyphSize;
+  const std::array<GlyphPixels, 256>& masks = GlyphPixelMasks();
+  for (const char code : codes) {
+    const GlyphPixels& glyph = masks[static_cast<unsigned char>(code)];
+    for (int y = 0; y < kGlyphSize; ++y) {
+      const std::uint64_t row_pixels = glyph[y] & inks;
+      std::memcpy(pixels + y * width, &row_pixels, kGlyphSize);
+    }
+    pixels += kGlyphSize;
+  }
+  std::memcpy(RowCells(screen_, row) + column - 1, codes.data(), codes.size());
 }
 
 void Display::ScrollTextRows() {
