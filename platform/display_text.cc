@@ -51,6 +51,20 @@ const std::array<GlyphPixels, 256>& GlyphPixelMasks() {
   return masks;
 }
 
+// Rows are copied and cleared four cells at a time (32 pixels of each pixel
+// row), in blocks of a size the compiler knows: both grids are a whole number
+// of blocks wide, and a few blank cells more cost less than a copy of a size
+// known only at run time.
+constexpr int kBlockCells = 4;
+constexpr int kBlockBytes = kBlockCells * kGlyphSize;
+static_assert(kGraphicsColumns % kBlockCells == 0 &&
+              kTextColumns % kBlockCells == 0);
+
+// The blocks that hold the first `used` cells of a row of `columns`.
+int CellBlocks(int used, int columns) {
+  return (std::min(used, columns) + kBlockCells - 1) / kBlockCells;
+}
+
 bool IsWholeScreen(const ClipRect& clip) {
   ClipRect whole;
   return clip.left == whole.left && clip.top == whole.top &&
@@ -128,7 +142,10 @@ void Display::ClearClipArea() {
     }
     return;
   }
-  for (int row = 1; row <= kTextRowCount; ++row) ClearRow(row);
+  // The whole screen, whatever wrote to it.
+  std::memset(Pixels(screen_), 0, kScreenHeight * screen_.pixel_width());
+  screen_.cells.fill(0);
+  used_columns_.fill(0);
   cursor_row_ = text_top_;
   cursor_column_ = 1;
   line_open_ = false;
@@ -168,24 +185,54 @@ void Display::PutCells(int row, int column, std::string_view codes) {
     pixels += kGlyphSize;
   }
   std::memcpy(RowCells(screen_, row) + column - 1, codes.data(), codes.size());
+  used_columns_[row] =
+      std::max(used_columns_[row], column - 1 + static_cast<int>(codes.size()));
 }
 
 void Display::ScrollTextRows() {
-  int row_bytes = kGlyphSize * screen_.pixel_width();
-  std::uint8_t* top = RowPixels(screen_, text_top_);
-  std::uint8_t* bottom = RowPixels(screen_, text_bottom_);
-  std::copy(top + row_bytes, bottom + row_bytes, top);
-  std::uint8_t* top_cells = RowCells(screen_, text_top_);
-  std::uint8_t* bottom_cells = RowCells(screen_, text_bottom_);
-  std::copy(top_cells + screen_.columns(), bottom_cells + screen_.columns(),
-            top_cells);
+  for (int row = text_top_; row < text_bottom_; ++row) CopyRow(row + 1, row);
   ClearRow(text_bottom_);
 }
 
+void Display::CopyRow(int from, int to) {
+  const int used = std::max(used_columns_[from], used_columns_[to]);
+  const int blocks = CellBlocks(used, screen_.columns());
+  const int width = screen_.pixel_width();
+  const std::uint8_t* source = RowPixels(screen_, from);
+  std::uint8_t* target = RowPixels(screen_, to);
+  for (int block = 0; block < blocks; ++block) {
+    const int column_at = block * kBlockBytes;
+#pragma GCC unroll 8
+    for (int y = 0; y < kGlyphSize; ++y) {
+      const int at = y * width + column_at;
+      std::memcpy(target + at, source + at, kBlockBytes);
+    }
+  }
+  const std::uint8_t* source_cells = RowCells(screen_, from);
+  std::uint8_t* target_cells = RowCells(screen_, to);
+  for (int block = 0; block < blocks; ++block) {
+    const int at = block * kBlockCells;
+    std::memcpy(target_cells + at, source_cells + at, kBlockCells);
+  }
+  used_columns_[to] = used_columns_[from];
+}
+
 void Display::ClearRow(int row) {
-  int row_bytes = kGlyphSize * screen_.pixel_width();
-  std::memset(RowPixels(screen_, row), 0, row_bytes);
-  std::memset(RowCells(screen_, row), 0, screen_.columns());
+  const int blocks = CellBlocks(used_columns_[row], screen_.columns());
+  const int width = screen_.pixel_width();
+  std::uint8_t* pixels = RowPixels(screen_, row);
+  for (int block = 0; block < blocks; ++block) {
+    std::uint8_t* column = pixels + block * kBlockBytes;
+#pragma GCC unroll 8
+    for (int y = 0; y < kGlyphSize; ++y) {
+      std::memset(column + y * width, 0, kBlockBytes);
+    }
+  }
+  std::uint8_t* cells = RowCells(screen_, row);
+  for (int block = 0; block < blocks; ++block) {
+    std::memset(cells + block * kBlockCells, 0, kBlockCells);
+  }
+  used_columns_[row] = 0;
 }
 
 }  // namespace kelmor::platform
