@@ -1,9 +1,10 @@
 // The CPU cost of putting frames in the window without a GPU renderer (our
-// own, the X server's share reported apart), beside its floor: converting and scaling
-// straight into the window's surface and putting all of it on the display.
-// A frame where the whole screen changed and one where only the arrow moved
-// are measured interleaved with the floor, and the ratios are taken from the
-// medians. Needs a display of 3840 x 2160: run it under
+// own, the X server's share reported apart), beside its floor: converting and
+// scaling straight into the window's surface and putting all of it on the
+// display. A frame where the whole screen changed, one where only the arrow
+// moved and one of a move over the canvas (the arrow and the position readout)
+// are measured interleaved with the floor, and the ratios are taken from
+// the medians. Needs a display of 3840 x 2160: run it under
 //   xvfb-run -s "-screen 0 3840x2160x24" present_bench
 #include <SDL.h>
 
@@ -36,6 +37,7 @@ constexpr int kRounds = 31;
 constexpr int kFramesPerSample = 8;
 constexpr double kWholeGoal = 1.3;
 constexpr double kArrowGoal = 0.3;
+constexpr double kReadoutGoal = 0.08;
 
 // CPU nanoseconds of this process and of the X server (whose process id the
 // server's lock file holds), from the kernel's nanosecond accounts.
@@ -152,6 +154,17 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
     auto arrow = [&] {
       presenter.Show(*screen, shared::CursorSpot{100 + n % 100, 60 + n % 80});
     };
+    // A move over the canvas: the arrow moves and the position readout at
+    // the start of the status line (its digits, columns 8 to 71 of rows
+    // 184 to 191) is written again.
+    auto readout = [&] {
+      for (int y = 184; y < 192; ++y) {
+        for (int x = 8 + n % 3; x < 72; x += 3) {
+          screen->graphics[y * platform::kScreenWidth + x] ^= 1;
+        }
+      }
+      presenter.Show(*screen, shared::CursorSpot{100 + n % 100, 60 + n % 80});
+    };
     auto base = [&] {
       for (std::uint8_t& pixel : screen->graphics) pixel ^= 1;
       floor.Frame(*screen);
@@ -168,7 +181,8 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
       return Sample{(CpuClock::Own() - own) / kFramesPerSample / 1e6,
                     (clock.Server() - server) / kFramesPerSample / 1e6};
     };
-    std::vector<double> floors, wholes, arrows, floor_servers, whole_servers;
+    std::vector<double> floors, wholes, arrows, floor_servers, whole_servers,
+        readouts, readout_servers;
     for (int round = 0; round < kRounds; ++round) {
       const Sample floor_sample = sample(base);
       const Sample whole_sample = sample(whole);
@@ -177,6 +191,9 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
       wholes.push_back(whole_sample.own);
       whole_servers.push_back(whole_sample.server);
       arrows.push_back(sample(arrow).own);
+      const Sample readout_sample = sample(readout);
+      readouts.push_back(readout_sample.own);
+      readout_servers.push_back(readout_sample.server);
     }
     const double floor_ms = Median(floors);
     const double whole_ms = Median(wholes);
@@ -194,6 +211,14 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
         Median(whole_servers), Median(floor_servers), arrow_ms, whole_ms,
         arrow_ms / whole_ms, kArrowGoal,
         arrow_ms / whole_ms <= kArrowGoal ? "met" : "missed");
+    const double readout_ms = Median(readouts) + Median(readout_servers);
+    const double whole_all_ms = whole_ms + Median(whole_servers);
+    std::printf(
+        "  readout and arrow %.3f ms of our CPU and the X server's (%.3f ms "
+        "ours), whole frame %.3f ms: %.3fx (goal: within %.2fx: %s)\n",
+        readout_ms, Median(readouts), whole_all_ms, readout_ms / whole_all_ms,
+        kReadoutGoal,
+        readout_ms / whole_all_ms <= kReadoutGoal ? "met" : "missed");
   }
   SDL_DestroyWindow(window);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace kelmor::desktop {
 namespace {
@@ -45,19 +46,20 @@ bool Presenter::Outstanding(const platform::Screen& screen,
 void Presenter::Show(const platform::Screen& screen,
                      std::optional<shared::CursorSpot> cursor) {
   const bool whole = shown_.Whole(screen);
-  const std::pair<int, int> rows = whole ? std::pair{0, platform::kScreenHeight}
-                                         : shown_.ChangedRows(screen);
   const std::optional<shared::CursorSpot> was = shown_.cursor();
-  shown_.Shown(screen, cursor);
   if (renderer_) {
+    shown_.Shown(screen, cursor);
     ShowOnGpu(cursor);
-  } else {
-    ShowOnSurface(rows, whole, was, cursor);
+    return;
   }
+  std::vector<platform::view::ViewRect> changed;
+  if (!whole) changed = shown_.ChangedParts(screen);
+  shown_.Shown(screen, cursor);
+  ShowOnSurface(std::move(changed), whole, was, cursor);
 }
 
-void Presenter::ShowOnSurface(std::pair<int, int> rows, bool whole,
-                              std::optional<shared::CursorSpot> was,
+void Presenter::ShowOnSurface(std::vector<platform::view::ViewRect> parts,
+                              bool whole, std::optional<shared::CursorSpot> was,
                               std::optional<shared::CursorSpot> cursor) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
@@ -73,34 +75,29 @@ void Presenter::ShowOnSurface(std::pair<int, int> rows, bool whole,
     frame_.assign(width * platform::kScreenHeight, 0);
     whole = true;
   }
-  // The rows that changed, whole, and the arrow's old and new places where
-  // those rows do not hold them.
-  const platform::view::ViewRect changed =
-      whole ? platform::view::ViewRect{0, 0, width, platform::kScreenHeight}
-            : platform::view::ViewRect{0, rows.first, width,
-                                       rows.second - rows.first};
-  auto covered = [&](const platform::view::ViewRect& rect) {
-    return rect.y >= changed.y &&
-           rect.y + rect.height <= changed.y + changed.height;
-  };
-  std::vector<platform::view::ViewRect> parts;
-  if (!Empty(changed)) {
-    shared::ConvertRows(shown_.screen(), frame_.data(), width, changed.y,
-                        changed.y + changed.height);
-    parts.push_back(changed);
+  // The parts of the screen that changed, and the arrow's old and new
+  // places where those parts do not hold them.
+  if (whole) parts = {{0, 0, width, platform::kScreenHeight}};
+  for (const platform::view::ViewRect& part : parts) {
+    shared::ConvertPart(shown_.screen(), frame_.data(), width, part);
   }
+  auto covered = [&](const platform::view::ViewRect& rect) {
+    return std::any_of(parts.begin(), parts.end(), [&](const auto& part) {
+      return rect.x >= part.x && rect.x + rect.width <= part.x + part.width &&
+             rect.y >= part.y && rect.y + rect.height <= part.y + part.height;
+    });
+  };
   if (was) {
     const platform::view::ViewRect old = shared::CursorRect(width, *was);
     if (!Empty(old) && !covered(old)) {
-      shared::ConvertRows(shown_.screen(), frame_.data(), width, old.y,
-                          old.y + old.height);
+      shared::ConvertPart(shown_.screen(), frame_.data(), width, old);
       parts.push_back(old);
     }
   }
   if (cursor) {
     shared::DrawCursor(frame_.data(), width, width, *cursor);
     const platform::view::ViewRect now = shared::CursorRect(width, *cursor);
-    if (!covered(now)) parts.push_back(now);
+    if (!Empty(now) && !covered(now)) parts.push_back(now);
   }
   PushParts(surface, view, parts, whole);
 }

@@ -2,7 +2,8 @@
 // enlarged with sharp pixel edges, scaled smoothly to the picture's place and
 // letterboxed in black. Without a GPU renderer the enlargement is done on
 // the CPU straight into the window's surface, again only where the screen or
-// the arrow changed, and only those rectangles are pushed to the display
+// the arrow changed (a few rectangles, each of the rows and the columns that
+// changed), and only those rectangles are pushed to the display
 // (on X, a part of the window through the connection, without waiting for
 // the server); a GPU renderer does it on the GPU.
 #pragma once
@@ -67,7 +68,7 @@ class Presenter {
     friend bool operator==(const Border&, const Border&) = default;
   };
 
-  void ShowOnSurface(std::pair<int, int> rows, bool whole,
+  void ShowOnSurface(std::vector<platform::view::ViewRect> parts, bool whole,
                      std::optional<shared::CursorSpot> was,
                      std::optional<shared::CursorSpot> cursor);
   void PushParts(SDL_Surface* surface, const platform::view::ViewRect& view,

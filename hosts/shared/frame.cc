@@ -52,6 +52,20 @@ void ConvertRows(const platform::Screen& screen, std::uint32_t* out, int pitch,
                               last, out, pitch, palette);
 }
 
+void ConvertPart(const platform::Screen& screen, std::uint32_t* out, int pitch,
+                 const platform::view::ViewRect& part,
+                 const platform::view::Palette32& palette) {
+  const int width = screen.pixel_width();
+  const int left = std::max(part.x, 0);
+  const int right = std::min(part.x + part.width, width);
+  const int top = std::max(part.y, 0);
+  const int bottom = std::min(part.y + part.height, platform::kScreenHeight);
+  if (left >= right || top >= bottom) return;
+  platform::view::ToPalette32(screen.pixels(), width,
+                              {left, top, right - left, bottom - top}, out,
+                              pitch, palette);
+}
+
 platform::view::ViewRect CursorRect(int width, CursorSpot spot) {
   const int repeat = width / platform::kScreenWidth;
   const int left = std::max((spot.x - kHotX) * repeat, 0);

@@ -32,6 +32,11 @@ void ConvertRows(
     const platform::Screen& screen, std::uint32_t* out, int pitch, int first,
     int last,
     const platform::view::Palette32& palette = platform::view::ArgbPalette());
+// The same for rectangle `part` of the screen only (clipped to it).
+void ConvertPart(
+    const platform::Screen& screen, std::uint32_t* out, int pitch,
+    const platform::view::ViewRect& part,
+    const platform::view::Palette32& palette = platform::view::ArgbPalette());
 
 // Draws the arrow with its tip on `spot` into a frame `width` pixels wide
 // (320, or 640 for the text screen, where each arrow pixel is two wide),

@@ -27,6 +27,12 @@ std::pair<int, int> ShownFrame::ChangedRows(
   return {first, last};
 }
 
+std::vector<platform::view::ViewRect> ShownFrame::ChangedParts(
+    const platform::Screen& screen) const {
+  return shared::ChangedParts(shown_.pixels(), screen.pixels(),
+                              screen.pixel_width(), platform::kScreenHeight);
+}
+
 void ShownFrame::Shown(const platform::Screen& screen,
                        std::optional<CursorSpot> cursor) {
   shown_.mode = screen.mode;

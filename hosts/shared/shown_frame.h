@@ -1,11 +1,13 @@
 // What a view of the program shows: the screen and the arrow it last put
 // out, so that a host puts out a frame only when it differs, and only the
-// rows that changed.
+// rows, or the parts of them, that changed.
 #pragma once
 
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "hosts/shared/changed_parts.h"
 #include "hosts/shared/frame.h"
 #include "platform/screen.h"
 
@@ -24,6 +26,10 @@ class ShownFrame {
   // The rows [first, last) of `screen` that differ from the shown one, of
   // the same mode.
   std::pair<int, int> ChangedRows(const platform::Screen& screen) const;
+  // The rectangles of `screen` (its pixels) that hold every pixel in which
+  // it differs from the shown one, of the same mode (see ChangedParts).
+  std::vector<platform::view::ViewRect> ChangedParts(
+      const platform::Screen& screen) const;
   // The view now shows `screen` and `cursor`.
   void Shown(const platform::Screen& screen, std::optional<CursorSpot> cursor);
   // The view must be drawn again (resized, uncovered).

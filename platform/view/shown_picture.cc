@@ -33,10 +33,15 @@ const Palette32& RgbaPalette() {
 
 void ToPalette32(const std::uint8_t* in, int width, int first, int last,
                  std::uint32_t* out, int pitch, const Palette32& palette) {
-  in += static_cast<std::ptrdiff_t>(first) * width;
-  out += static_cast<std::ptrdiff_t>(first) * pitch;
-  for (int y = first; y < last; ++y, in += width, out += pitch) {
-    for (int x = 0; x < width; ++x) out[x] = palette[in[x]];
+  ToPalette32(in, width, {0, first, width, last - first}, out, pitch, palette);
+}
+
+void ToPalette32(const std::uint8_t* in, int in_pitch, const ViewRect& part,
+                 std::uint32_t* out, int pitch, const Palette32& palette) {
+  in += static_cast<std::ptrdiff_t>(part.y) * in_pitch + part.x;
+  out += static_cast<std::ptrdiff_t>(part.y) * pitch + part.x;
+  for (int y = 0; y < part.height; ++y, in += in_pitch, out += pitch) {
+    for (int x = 0; x < part.width; ++x) out[x] = palette[in[x]];
   }
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/view/view_mapping.h"
+
 namespace kelmor::platform::view {
 
 // A 32-bit pixel for each colour index of the display palette.
@@ -20,6 +22,10 @@ const Palette32& RgbaPalette();
 // Rows [first, last) of `in`, colour indices `width` a row, as `palette`
 // pixels in `out`, `pitch` pixels a row.
 void ToPalette32(const std::uint8_t* in, int width, int first, int last,
+                 std::uint32_t* out, int pitch, const Palette32& palette);
+// The same for rectangle `part` of `in` (`in_pitch` a row) only, into the
+// same place of `out`.
+void ToPalette32(const std::uint8_t* in, int in_pitch, const ViewRect& part,
                  std::uint32_t* out, int pitch, const Palette32& palette);
 
 // An RGB image (3 bytes a pixel) of `width` x `height`.

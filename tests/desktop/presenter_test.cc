@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <random>
 #include <vector>
 
+#include "tests/desktop/screen_changes.h"
 #include "tests/desktop/surface_pixels.h"
 
 namespace kelmor::desktop {
@@ -40,19 +42,6 @@ class PresenterTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { SDL_Quit(); }
 };
-
-std::unique_ptr<platform::Screen> RandomScreen(std::mt19937& random,
-                                               platform::ScreenMode mode) {
-  auto screen = std::make_unique<platform::Screen>();
-  screen->mode = mode;
-  std::uint8_t* pixels = mode == platform::ScreenMode::kGraphics
-                             ? screen->graphics.data()
-                             : screen->text.data();
-  for (int i = 0; i < screen->pixel_width() * platform::kScreenHeight; ++i) {
-    pixels[i] = static_cast<std::uint8_t>(random());
-  }
-  return screen;
-}
 
 // The picture on the window after a series of frames that change a few rows
 // and move the arrow is the one a fresh presenter draws of the last frame.
@@ -87,6 +76,51 @@ TEST_F(PresenterTest, ChangedPartsAddUpToTheWholeFrame) {
     Presenter fresh(whole.window(), nullptr, true);
     fresh.Show(*screen, cursor);
     EXPECT_EQ(updated.Pixels(), whole.Pixels());
+  }
+}
+
+// Changes of a few columns, here and there, and the arrow over them: at
+// every window size (whole and fractional scales, each way, blending or
+// only repeating) the window ends up with the picture of a whole frame,
+// the blended columns at a part's edges included.
+TEST_F(PresenterTest, PartsOfRowsAddUpToTheWholeFrameAtEverySize) {
+  struct Size {
+    int width;
+    int height;
+    bool four_by_three;
+  };
+  const Size sizes[] = {
+      {640, 480, true},   {700, 500, true},   {1000, 700, true},
+      {1279, 961, true},  {333, 250, true},   {320, 240, true},
+      {200, 150, true},   {1920, 1080, true}, {2731, 2049, true},
+      {645, 2000, true},  {2000, 401, true},  {640, 400, false},
+      {1000, 700, false}, {1919, 1200, false}};
+  std::mt19937 random(23);
+  for (const platform::ScreenMode mode :
+       {platform::ScreenMode::kGraphics, platform::ScreenMode::kText}) {
+    for (const Size& size : sizes) {
+      Surface updated(size.width, size.height);
+      ASSERT_NE(updated.window(), nullptr) << SDL_GetError();
+      Presenter presenter(updated.window(), nullptr, size.four_by_three);
+      std::unique_ptr<platform::Screen> screen = RandomScreen(random, mode);
+      presenter.Show(*screen, shared::CursorSpot{100, 100});
+      std::optional<shared::CursorSpot> cursor;
+      for (std::size_t i = 0; i < ColumnChanges().size(); ++i) {
+        cursor = Change(*screen, ColumnChanges()[i], i, random);
+        presenter.Show(*screen, cursor);
+      }
+      Surface whole(size.width, size.height);
+      Presenter fresh(whole.window(), nullptr, size.four_by_three);
+      fresh.Show(*screen, cursor);
+      const std::vector<std::uint32_t> got = updated.Pixels();
+      const std::vector<std::uint32_t> want = whole.Pixels();
+      const auto wrong = std::mismatch(got.begin(), got.end(), want.begin());
+      ASSERT_EQ(wrong.first, got.end())
+          << size.width << "x" << size.height << " text "
+          << (mode == platform::ScreenMode::kText) << ": pixel "
+          << (wrong.first - got.begin()) % size.width << ","
+          << (wrong.first - got.begin()) / size.width;
+    }
   }
 }
 

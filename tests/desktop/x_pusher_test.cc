@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hosts/desktop/presenter.h"
+#include "tests/desktop/screen_changes.h"
 #include "tests/desktop/surface_pixels.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with names above.
@@ -98,11 +99,8 @@ class XPusherTest : public ::testing::Test {
 
 TEST_F(XPusherTest, TheWindowHoldsWhatTheSurfaceHolds) {
   std::mt19937 random(11);
-  auto screen = std::make_unique<platform::Screen>();
-  screen->mode = platform::ScreenMode::kGraphics;
-  for (std::uint8_t& pixel : screen->graphics) {
-    pixel = static_cast<std::uint8_t>(random());
-  }
+  std::unique_ptr<platform::Screen> screen =
+      RandomScreen(random, platform::ScreenMode::kGraphics);
   Presenter presenter(window_, nullptr, true);
   std::optional<shared::CursorSpot> cursor = shared::CursorSpot{100, 100};
   presenter.Show(*screen, cursor);
@@ -120,6 +118,56 @@ TEST_F(XPusherTest, TheWindowHoldsWhatTheSurfaceHolds) {
     presenter.Show(*screen, cursor);
     ASSERT_EQ(OnX(), OnSurface()) << "after frame " << frame;
   }
+}
+
+// Changes of a few columns (ColumnChanges) go out as parts of rows; the
+// window then holds what the surface holds, and what a whole frame of the
+// same screen puts there.
+TEST_F(XPusherTest, PartsOfRowsAddUpToTheWholeFrame) {
+  std::mt19937 random(13);
+  std::unique_ptr<platform::Screen> screen =
+      RandomScreen(random, platform::ScreenMode::kGraphics);
+  Presenter presenter(window_, nullptr, true);
+  std::optional<shared::CursorSpot> cursor = shared::CursorSpot{100, 100};
+  presenter.Show(*screen, cursor);
+  for (std::size_t i = 0; i < ColumnChanges().size(); ++i) {
+    cursor = Change(*screen, ColumnChanges()[i], i, random);
+    presenter.Show(*screen, cursor);
+    ASSERT_EQ(OnX(), OnSurface()) << "after change " << i;
+  }
+  const std::vector<std::uint32_t> parts = OnX();
+  presenter.Invalidate();
+  presenter.Show(*screen, cursor);
+  EXPECT_EQ(OnX(), parts) << "a whole frame shows something else";
+}
+
+// A change at the start of a few rows puts those columns only: what lies
+// beside them on the same rows is left as the window had it.
+TEST_F(XPusherTest, PutsOnlyTheColumnsThatChanged) {
+  auto screen = std::make_unique<platform::Screen>();
+  screen->mode = platform::ScreenMode::kGraphics;
+  Presenter presenter(window_, nullptr, true);
+  presenter.Show(*screen, std::nullopt);
+  XSync(display_, False);
+  GC gc = XCreateGC(display_, x_window_, 0, nullptr);
+  XSetForeground(display_, gc, 0x123456);
+  XFillRectangle(display_, x_window_, gc, 0, 0, 700, 500);
+  XFreeGC(display_, gc);
+  for (int y = 184; y < 192; ++y) {
+    for (int x = 0; x < 60; ++x) screen->graphics[y * 320 + x] = 15;
+  }
+  presenter.Show(*screen, std::nullopt);
+  const std::vector<std::uint32_t> on_x = OnX();
+  const std::vector<std::uint32_t> on_surface = OnSurface();
+  const platform::view::ViewRect view =
+      platform::view::FitPicture(700, 500, true);
+  const int row = view.y + 188 * view.height / 200;
+  auto column = [&](int screen_x) {
+    return view.x + screen_x * view.width / 320;
+  };
+  EXPECT_EQ(on_x[row * 700 + column(30)], on_surface[row * 700 + column(30)]);
+  EXPECT_EQ(on_surface[row * 700 + column(30)], 0xFFFFFFu);
+  EXPECT_EQ(on_x[row * 700 + column(200)], 0x123456u) << "beside the change";
 }
 
 // Off X, or on a window it cannot take, the pusher says so and puts nothing.
