@@ -76,7 +76,10 @@ class Display {
  private:
   // Switches to `mode`, cleared, with its whole grid as text rows.
   void EnterScreen(ScreenMode mode);
-  void RequireGraphics() const;
+  void RequireGraphics() const {
+    if (!graphics_mode()) RefuseCall();
+  }
+  [[noreturn]] static void RefuseCall();
   void PrintItem(std::string_view item);
   // Draws and records `codes` in the row's cells from `column` on; they fit.
   void PutCells(int row, int column, std::string_view codes);

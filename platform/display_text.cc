@@ -178,6 +178,7 @@ void Display::PutCells(int row, int column, std::string_view codes) {
   const std::array<GlyphPixels, 256>& masks = GlyphPixelMasks();
   for (const char code : codes) {
     const GlyphPixels& glyph = masks[static_cast<unsigned char>(code)];
+#pragma GCC unroll 8
     for (int y = 0; y < kGlyphSize; ++y) {
       const std::uint64_t row_pixels = glyph[y] & inks;
       std::memcpy(pixels + y * width, &row_pixels, kGlyphSize);
