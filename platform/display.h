@@ -84,8 +84,9 @@ class Display {
   // Draws and records `codes` in the row's cells from `column` on; they fit.
   void PutCells(int row, int column, std::string_view codes);
   void ScrollTextRows();
-  // Row `to` takes row `from`'s pixels and cells.
-  void CopyRow(int from, int to);
+  // Row `to` takes row `from`'s pixels and cells; `clear_from` leaves row
+  // `from` blank.
+  void CopyRow(int from, int to, bool clear_from);
   void ClearRow(int row);
   // Pixel rows top..bottom of the graphics screen may have been drawn on.
   void NoteDrawing(int top, int bottom);
