@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/view/view_mapping.h"
-
 namespace kelmor::mouse {
 
 Driver::Driver(platform::Host& host) : host_(host) {}
@@ -28,13 +26,10 @@ Registers Driver::Interrupt(int number, Registers in) {
       ++pending_hides_;
       break;
     case kFunctionStatus: {
-      platform::PointerState p = enabled_ ? host_.ReadPointer() : last_;
-      last_ = p;
-      out.bx = static_cast<std::int16_t>(p.buttons & 7);
-      out.cx = static_cast<std::int16_t>(
-          std::clamp(p.x, 0, platform::view::kDriverMaxX));
-      out.dx = static_cast<std::int16_t>(
-          std::clamp(p.y, 0, platform::view::kDriverMaxY));
+      const StatusReport status = Status();
+      out.bx = status.buttons;
+      out.cx = status.x;
+      out.dx = status.y;
       break;
     }
     case kFunctionDisable:

@@ -3,9 +3,11 @@
 // host's pointer, in place of the software interrupt.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/host.h"
+#include "platform/view/view_mapping.h"
 
 namespace kelmor::mouse {
 
@@ -25,6 +27,11 @@ struct Registers {
                flags = 0;
 };
 
+// What function 3 leaves in BX, CX and DX.
+struct StatusReport {
+  std::int16_t buttons = 0, x = 0, y = 0;
+};
+
 class Driver {
  public:
   explicit Driver(platform::Host& host);
@@ -34,6 +41,17 @@ class Driver {
   // written field by field and then read whole from memory would wait for
   // those writes at every status request.)
   Registers Interrupt(int number, Registers in);
+  // Function 3, status, on its own: one request to the host (none while
+  // disabled), the position kept on the screen. Inline, as the program makes
+  // some twenty of them a pass.
+  StatusReport Status() {
+    if (enabled_) last_ = host_.ReadPointer();
+    return {static_cast<std::int16_t>(last_.buttons & 7),
+            static_cast<std::int16_t>(
+                std::clamp(last_.x, 0, platform::view::kDriverMaxX)),
+            static_cast<std::int16_t>(
+                std::clamp(last_.y, 0, platform::view::kDriverMaxY))};
+  }
 
   bool cursor_shown() const { return cursor_level_ == 0; }
   // True between a hide and the show that answers it: the caller is drawing.

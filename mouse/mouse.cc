@@ -26,26 +26,9 @@ void Mouse::MouseShow() { Call(kFunctionShow); }
 
 void Mouse::MouseHide() { Call(kFunctionHide); }
 
-void Mouse::MouseStatus() { Call(kFunctionStatus); }
-
 void Mouse::MouseEnable() { Call(kFunctionEnable); }
 
 void Mouse::MouseDisable() { Call(kFunctionDisable); }
-
-float Mouse::MouseButtons() {
-  MouseStatus();
-  return static_cast<float>(regs_[1] & 3);
-}
-
-float Mouse::MouseX() {
-  MouseStatus();
-  return static_cast<float>(regs_[2]);
-}
-
-float Mouse::MouseY() {
-  MouseStatus();
-  return static_cast<float>(regs_[3]);
-}
 
 void Mouse::MouseWaitRelease() {
   float state = 0;

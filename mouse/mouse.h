@@ -52,4 +52,26 @@ class Mouse {
   MouseRegs regs_{};
 };
 
+// The status queries are inline: the program's loops make some twenty of
+// them a pass.
+inline void Mouse::MouseStatus() {
+  const StatusReport status = driver_.Status();
+  regs_ = {kFunctionStatus, status.buttons, status.x, status.y};
+}
+
+inline float Mouse::MouseButtons() {
+  MouseStatus();
+  return static_cast<float>(regs_[1] & 3);
+}
+
+inline float Mouse::MouseX() {
+  MouseStatus();
+  return static_cast<float>(regs_[2]);
+}
+
+inline float Mouse::MouseY() {
+  MouseStatus();
+  return static_cast<float>(regs_[3]);
+}
+
 }  // namespace kelmor::mouse

@@ -5,7 +5,9 @@
 
 namespace kelmor::platform {
 
-Display::Display(Screen& screen) : screen_(screen) {}
+Display::Display(Screen& screen) : screen_(screen) {
+  used_columns_.fill(kTextColumns);  // whatever the screen holds
+}
 
 void Display::RequireGraphics() const {
   if (!graphics_mode()) throw Failure(kIllegalCall);
@@ -19,6 +21,7 @@ void Display::EnterScreen(ScreenMode mode) {
     screen_.text.fill(0);
   }
   screen_.cells.fill(0);
+  used_columns_.fill(0);
   clip_ = ClipRect{};
   text_top_ = 1;
   text_bottom_ = kTextRowCount;

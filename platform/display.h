@@ -3,6 +3,7 @@
 // as reals and are rounded half to even; failures are raised as Failure.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -25,7 +26,12 @@ class Display {
  public:
   explicit Display(Screen& screen);
 
-  Screen& screen() { return screen_; }
+  // For writing pixels from outside: every text row is then taken as written
+  // to its end (ask again for each later write).
+  Screen& screen() {
+    used_columns_.fill(kTextColumns);
+    return screen_;
+  }
   const Screen& screen() const { return screen_; }
   bool graphics_mode() const { return screen_.mode == ScreenMode::kGraphics; }
   const ClipRect& clip() const { return clip_; }
@@ -72,10 +78,14 @@ class Display {
   void EnterScreen(ScreenMode mode);
   void RequireGraphics() const;
   void PrintItem(std::string_view item);
-  void PutChar(unsigned char code);
-  void PutCell(int row, int column, unsigned char code);
+  // Draws and records `codes` in the row's cells from `column` on; they fit.
+  void PutCells(int row, int column, std::string_view codes);
   void ScrollTextRows();
+  // Row `to` takes row `from`'s pixels and cells.
+  void CopyRow(int from, int to);
   void ClearRow(int row);
+  // Pixel rows top..bottom of the graphics screen may have been drawn on.
+  void NoteDrawing(int top, int bottom);
 
   Screen& screen_;
   ClipRect clip_;
@@ -84,6 +94,17 @@ class Display {
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   bool line_open_ = false;
+  // For each text row (1..kTextRowCount), how many of its first cells may
+  // hold anything: the cells after them have no pixel set and no code, so
+  // scrolling and clearing leave them as they are. Drawing, and the screen
+  // handed out for writing, take rows as used to their ends.
+  std::array<int, kTextRowCount + 1> used_columns_{};
 };
+
+inline void Display::NoteDrawing(int top, int bottom) {
+  for (int row = top / kGlyphSize + 1; row <= bottom / kGlyphSize + 1; ++row) {
+    used_columns_[row] = kTextColumns;
+  }
+}
 
 }  // namespace kelmor::platform

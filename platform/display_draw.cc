@@ -135,6 +135,7 @@ void Display::PlotPixel(double x, double y, double color) {
   const int px = RoundHalfEven(x);
   const int py = RoundHalfEven(y);
   if (!clip_.Contains(px, py)) return;
+  NoteDrawing(py, py);
   screen_.graphics[py * kScreenWidth + px] = ColorArgument(color, 255);
 }
 
@@ -149,6 +150,7 @@ int Display::ReadPixel(double x, double y) {
 void Display::DrawLine(double x1, double y1, double x2, double y2,
                        double color) {
   RequireGraphics();
+  NoteDrawing(clip_.top, clip_.bottom);
   DrawLinePixels(screen_.graphics.data(), clip_, RoundHalfEven(x1),
                  RoundHalfEven(y1), RoundHalfEven(x2), RoundHalfEven(y2),
                  ColorArgument(color, kDefaultColor));
@@ -157,6 +159,7 @@ void Display::DrawLine(double x1, double y1, double x2, double y2,
 void Display::DrawBox(double x1, double y1, double x2, double y2,
                       double color) {
   RequireGraphics();
+  NoteDrawing(clip_.top, clip_.bottom);
   const ClipRect box = Corners(x1, y1, x2, y2);
   const std::uint8_t c = ColorArgument(color, kDefaultColor);
   std::uint8_t* pixels = screen_.graphics.data();
@@ -169,6 +172,7 @@ void Display::DrawBox(double x1, double y1, double x2, double y2,
 void Display::FillBox(double x1, double y1, double x2, double y2,
                       double color) {
   RequireGraphics();
+  NoteDrawing(clip_.top, clip_.bottom);
   const ClipRect box = Corners(x1, y1, x2, y2);
   const std::uint8_t c = ColorArgument(color, kDefaultColor);
   const int top = std::max(box.top, clip_.top);
@@ -181,6 +185,7 @@ void Display::FillBox(double x1, double y1, double x2, double y2,
 void Display::DrawEllipse(double cx, double cy, double radius, double color,
                           std::optional<double> aspect) {
   RequireGraphics();
+  NoteDrawing(clip_.top, clip_.bottom);
   const EllipseShape shape = EllipseShapeFor(radius, aspect);
   const std::uint8_t c = ColorArgument(color, kDefaultColor);
   const std::int64_t x0 = RoundHalfEven(cx);
@@ -211,6 +216,7 @@ void Display::DrawEllipse(double cx, double cy, double radius, double color,
 
 void Display::FloodFill(double x, double y, double fill, double border) {
   RequireGraphics();
+  NoteDrawing(clip_.top, clip_.bottom);
   const std::uint8_t fill_color = ColorArgument(fill, kDefaultColor);
   const std::uint8_t border_color = ColorArgument(border, fill_color);
   SpanFill(screen_.graphics, clip_, RoundHalfEven(x), RoundHalfEven(y),

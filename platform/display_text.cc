@@ -30,20 +30,39 @@ std::uint8_t* RowCells(Screen& screen, int row) {
   return screen.cells.data() + (row - 1) * screen.columns();
 }
 
-// For each glyph row's bits, 0xFF where a pixel is set, else 0, left pixel
-// first: a row is drawn without a test per pixel.
-using GlyphRowMask = std::array<std::uint8_t, kGlyphSize>;
-const std::array<GlyphRowMask, 256>& GlyphRowMasks() {
-  static const std::array<GlyphRowMask, 256> masks = [] {
-    std::array<GlyphRowMask, 256> table{};
-    for (int bits = 0; bits < 256; ++bits) {
-      for (int x = 0; x < kGlyphSize; ++x) {
-        table[bits][x] = (bits & (0x80 >> x)) ? 0xFF : 0;
+// Each glyph's eight rows as pixels, 0xFF where one is set, else 0, left
+// pixel first (in memory order): a glyph is drawn a row of eight at a time.
+using GlyphPixels = std::array<std::uint64_t, kGlyphSize>;
+const std::array<GlyphPixels, 256>& GlyphPixelMasks() {
+  static const std::array<GlyphPixels, 256> masks = [] {
+    std::array<GlyphPixels, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+      const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(code));
+      for (int y = 0; y < kGlyphSize; ++y) {
+        std::array<std::uint8_t, kGlyphSize> row{};
+        for (int x = 0; x < kGlyphSize; ++x) {
+          row[x] = (glyph[y] & (0x80 >> x)) ? 0xFF : 0;
+        }
+        std::memcpy(&table[code][y], row.data(), kGlyphSize);
       }
     }
     return table;
   }();
   return masks;
+}
+
+// Rows are copied and cleared four cells at a time (32 pixels of each pixel
+// row), in blocks of a size the compiler knows: both grids are a whole number
+// of blocks wide, and a few blank cells more cost less than a copy of a size
+// known only at run time.
+constexpr int kBlockCells = 4;
+constexpr int kBlockBytes = kBlockCells * kGlyphSize;
+static_assert(kGraphicsColumns % kBlockCells == 0 &&
+              kTextColumns % kBlockCells == 0);
+
+// The blocks that hold the first `used` cells of a row of `columns`.
+int CellBlocks(int used, int columns) {
+  return (std::min(used, columns) + kBlockCells - 1) / kBlockCells;
 }
 
 bool IsWholeScreen(const ClipRect& clip) {
@@ -71,7 +90,12 @@ void Display::PrintText(std::string_view text, bool end_line) {
 }
 
 void Display::PrintNumber(double value, bool end_line) {
-  PrintItem(FormatNumber(value));
+  NumberText text;
+  if (const std::size_t size = FormatShortNumber(value, text)) {
+    PrintItem(std::string_view(text.data(), size));
+  } else {
+    PrintItem(FormatNumber(value));
+  }
   if (end_line) EndLine();
 }
 
@@ -118,7 +142,10 @@ void Display::ClearClipArea() {
     }
     return;
   }
-  for (int row = 1; row <= kTextRowCount; ++row) ClearRow(row);
+  // The whole screen, whatever wrote to it.
+  std::memset(Pixels(screen_), 0, kScreenHeight * screen_.pixel_width());
+  screen_.cells.fill(0);
+  used_columns_.fill(0);
   cursor_row_ = text_top_;
   cursor_column_ = 1;
   line_open_ = false;
@@ -128,50 +155,84 @@ void Display::ClearClipArea() {
 // one longer than a row wraps. A full row keeps the cursor past its end until
 // the next character, so text that exactly fills a row leaves no empty row.
 void Display::PrintItem(std::string_view item) {
-  int room = screen_.columns() - cursor_column_ + 1;
+  const int columns = screen_.columns();
+  int room = columns - cursor_column_ + 1;
   if (cursor_column_ > 1 && static_cast<int>(item.size()) > room) EndLine();
-  for (char c : item) PutChar(static_cast<unsigned char>(c));
-}
-
-void Display::PutChar(unsigned char code) {
-  if (cursor_column_ > screen_.columns()) EndLine();
-  PutCell(cursor_row_, cursor_column_, code);
-  ++cursor_column_;
-  line_open_ = true;
-}
-
-void Display::PutCell(int row, int column, unsigned char code) {
-  const Glyph& glyph = GlyphFor(code);
-  std::uint8_t ink = graphics_mode() ? kGraphicsInk : kTextInk;
-  int width = screen_.pixel_width();
-  std::uint8_t* pixels = RowPixels(screen_, row) + (column - 1) * kGlyphSize;
-  const std::uint64_t inks = ink * 0x0101010101010101u;
-  const std::array<GlyphRowMask, 256>& masks = GlyphRowMasks();
-  for (int y = 0; y < kGlyphSize; ++y) {
-    std::uint64_t row_pixels = 0;
-    std::memcpy(&row_pixels, masks[glyph[y]].data(), kGlyphSize);
-    row_pixels &= inks;
-    std::memcpy(pixels + y * width, &row_pixels, kGlyphSize);
+  while (!item.empty()) {
+    if (cursor_column_ > columns) EndLine();
+    room = columns - cursor_column_ + 1;
+    const std::string_view run =
+        item.substr(0, std::min<std::size_t>(item.size(), room));
+    PutCells(cursor_row_, cursor_column_, run);
+    cursor_column_ += static_cast<int>(run.size());
+    line_open_ = true;
+    item.remove_prefix(run.size());
   }
-  RowCells(screen_, row)[column - 1] = code;
+}
+
+void Display::PutCells(int row, int column, std::string_view codes) {
+  const std::uint64_t inks =
+      (graphics_mode() ? kGraphicsInk : kTextInk) * 0x0101010101010101u;
+  const int width = screen_.pixel_width();
+  std::uint8_t* pixels = RowPixels(screen_, row) + (column - 1) * kGlyphSize;
+  const std::array<GlyphPixels, 256>& masks = GlyphPixelMasks();
+  for (const char code : codes) {
+    const GlyphPixels& glyph = masks[static_cast<unsigned char>(code)];
+    for (int y = 0; y < kGlyphSize; ++y) {
+      const std::uint64_t row_pixels = glyph[y] & inks;
+      std::memcpy(pixels + y * width, &row_pixels, kGlyphSize);
+    }
+    pixels += kGlyphSize;
+  }
+  std::memcpy(RowCells(screen_, row) + column - 1, codes.data(), codes.size());
+  used_columns_[row] =
+      std::max(used_columns_[row], column - 1 + static_cast<int>(codes.size()));
 }
 
 void Display::ScrollTextRows() {
-  int row_bytes = kGlyphSize * screen_.pixel_width();
-  std::uint8_t* top = RowPixels(screen_, text_top_);
-  std::uint8_t* bottom = RowPixels(screen_, text_bottom_);
-  std::copy(top + row_bytes, bottom + row_bytes, top);
-  std::uint8_t* top_cells = RowCells(screen_, text_top_);
-  std::uint8_t* bottom_cells = RowCells(screen_, text_bottom_);
-  std::copy(top_cells + screen_.columns(), bottom_cells + screen_.columns(),
-            top_cells);
+  for (int row = text_top_; row < text_bottom_; ++row) CopyRow(row + 1, row);
   ClearRow(text_bottom_);
 }
 
+void Display::CopyRow(int from, int to) {
+  const int used = std::max(used_columns_[from], used_columns_[to]);
+  const int blocks = CellBlocks(used, screen_.columns());
+  const int width = screen_.pixel_width();
+  const std::uint8_t* source = RowPixels(screen_, from);
+  std::uint8_t* target = RowPixels(screen_, to);
+  for (int block = 0; block < blocks; ++block) {
+    const int column_at = block * kBlockBytes;
+#pragma GCC unroll 8
+    for (int y = 0; y < kGlyphSize; ++y) {
+      const int at = y * width + column_at;
+      std::memcpy(target + at, source + at, kBlockBytes);
+    }
+  }
+  const std::uint8_t* source_cells = RowCells(screen_, from);
+  std::uint8_t* target_cells = RowCells(screen_, to);
+  for (int block = 0; block < blocks; ++block) {
+    const int at = block * kBlockCells;
+    std::memcpy(target_cells + at, source_cells + at, kBlockCells);
+  }
+  used_columns_[to] = used_columns_[from];
+}
+
 void Display::ClearRow(int row) {
-  int row_bytes = kGlyphSize * screen_.pixel_width();
-  std::memset(RowPixels(screen_, row), 0, row_bytes);
-  std::memset(RowCells(screen_, row), 0, screen_.columns());
+  const int blocks = CellBlocks(used_columns_[row], screen_.columns());
+  const int width = screen_.pixel_width();
+  std::uint8_t* pixels = RowPixels(screen_, row);
+  for (int block = 0; block < blocks; ++block) {
+    std::uint8_t* column = pixels + block * kBlockBytes;
+#pragma GCC unroll 8
+    for (int y = 0; y < kGlyphSize; ++y) {
+      std::memset(column + y * width, 0, kBlockBytes);
+    }
+  }
+  std::uint8_t* cells = RowCells(screen_, row);
+  for (int block = 0; block < blocks; ++block) {
+    std::memset(cells + block * kBlockCells, 0, kBlockCells);
+  }
+  used_columns_[row] = 0;
 }
 
 }  // namespace kelmor::platform

@@ -80,15 +80,23 @@ char* ShortDigits(double magnitude, char* out) {
 
 }  // namespace
 
+std::size_t FormatShortNumber(double value, NumberText& text) {
+  // The sign, at most 19 digits and the point, the space.
+  char* const digits = text.data() + 1;
+  char* end = ShortDigits(std::fabs(value), digits);
+  if (!end) return 0;
+  const bool zero = end == digits + 1 && digits[0] == '0';
+  text[0] = value < 0 && !zero ? '-' : ' ';
+  *end++ = ' ';
+  return static_cast<std::size_t>(end - text.data());
+}
+
 std::string FormatNumber(double value) {
-  double magnitude = std::fabs(value);
-  char text[24];  // the sign, the digits, the space
-  if (char* end = ShortDigits(magnitude, text + 1)) {
-    const bool zero = end == text + 2 && text[1] == '0';
-    text[0] = value < 0 && !zero ? '-' : ' ';
-    *end++ = ' ';
-    return std::string(text, end);
+  NumberText text;
+  if (const std::size_t size = FormatShortNumber(value, text)) {
+    return std::string(text.data(), size);
   }
+  double magnitude = std::fabs(value);
   std::string digits;
   if (!std::isfinite(magnitude)) {
     digits = std::isnan(magnitude) ? "nan" : "inf";

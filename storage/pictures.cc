@@ -84,8 +84,9 @@ Pictures::Pictures(platform::Display& display, mouse::Mouse& mouse,
       data_dirs_(std::move(data_dirs)) {}
 
 void Pictures::CopyBlock(double x1, double y1, double x2, double y2) {
-  CopyImageBlock(display_.screen().graphics, buffer_, RoundHalfEven(x1),
-                 RoundHalfEven(y1), RoundHalfEven(x2), RoundHalfEven(y2));
+  CopyImageBlock(std::as_const(display_).screen().graphics, buffer_,
+                 RoundHalfEven(x1), RoundHalfEven(y1), RoundHalfEven(x2),
+                 RoundHalfEven(y2));
 }
 
 void Pictures::DrawBlock(double x, double y) {

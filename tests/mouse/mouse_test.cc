@@ -76,6 +76,25 @@ TEST(Mouse, StatusKeepsThePointerOnTheScreen) {
   }
 }
 
+// While disabled, a status request, through the queries or the driver call,
+// reports the last reading (kept on the screen) without asking the host.
+TEST(Mouse, DisabledStatusRepeatsTheLastReading) {
+  Rig rig;
+  rig.host.states = {{700, 250, 5}, {10, 20, 2}};
+  EXPECT_EQ(rig.mouse.MouseX(), 639);
+  rig.mouse.MouseDisable();
+  EXPECT_EQ(rig.mouse.MouseY(), 199);
+  EXPECT_EQ(rig.mouse.MouseButtons(), 1);
+  MouseRegs regs{3, 0, 0, 0};
+  rig.mouse.MouseCall(regs);
+  EXPECT_EQ(regs, (MouseRegs{3, 5, 639, 199}));
+  EXPECT_EQ(rig.host.requests, 1);
+  rig.mouse.MouseEnable();
+  EXPECT_EQ(rig.mouse.MouseX(), 10);
+  EXPECT_EQ(rig.mouse.regs(), (MouseRegs{3, 2, 10, 20}));
+  EXPECT_EQ(rig.host.requests, 2);
+}
+
 TEST(Mouse, ButtonStatesIgnoreTheMiddleButton) {
   struct Case {
     int word;

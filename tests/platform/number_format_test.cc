@@ -97,5 +97,34 @@ TEST(FormatNumber, FewBinaryPlacesAsPrintfShowsThem) {
   }
 }
 
+// The numbers of every pass are written without the heap, as FormatNumber
+// writes them; any other is left to FormatNumber.
+TEST(FormatShortNumber, WritesThePassNumbersAndRefusesTheRest) {
+  for (Case c : {Case{0, " 0 "},
+                 {-0.0, " 0 "},
+                 {267, " 267 "},
+                 {-51, "-51 "},
+                 {133.5, " 133.5 "},
+                 {-0.5, "-.5 "},
+                 {1.0 / 256, " .00390625 "},
+                 {9999999.5, nullptr},  // eight digits
+                 {1.0 / 512, nullptr},  // nine binary places
+                 {1.0 / 3, nullptr},
+                 {0.1, nullptr},
+                 {0x1p63, nullptr},
+                 {-0x1p63 + 1024, "-9223372036854774784 "},
+                 {INFINITY, nullptr},
+                 {NAN, nullptr}}) {
+    NumberText text;
+    const std::size_t size = FormatShortNumber(c.value, text);
+    if (c.text) {
+      EXPECT_EQ(std::string(text.data(), size), c.text) << c.value;
+      EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+    } else {
+      EXPECT_EQ(size, 0u) << c.value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelmor::platform

@@ -129,6 +129,39 @@ TEST_F(StatusLines, ACellIsWrittenWholeInWhiteOnBlack) {
   EXPECT_EQ(screen.cells[24 * kGraphicsColumns], 'A');
 }
 
+// Text that wraps over several rows, printed from inside a row, on both
+// screens: every cell shows its own character's glyph in the screen's ink.
+TEST_F(StatusLines, EveryCellOfWrappedTextShowsItsGlyph) {
+  struct Case {
+    bool graphics;
+    int ink;
+  };
+  for (Case c : {Case{true, 15}, Case{false, 7}}) {
+    if (c.graphics) {
+      display.SetGraphicsScreen();
+    } else {
+      display.SetTextScreen();
+    }
+    const int columns = screen.columns();
+    std::string text;
+    for (int i = 0; i < 2 * columns + 9; ++i)
+      text += static_cast<char>(33 + i % 94);
+    display.PrintText("ab", false);
+    display.PrintText(text.substr(0, columns - 2), false);  // fills row 1
+    display.PrintText(text.substr(columns - 2), false);
+    for (int i = 0; i < 2 + static_cast<int>(text.size()); ++i) {
+      const unsigned char code = i < 2 ? "ab"[i] : text[i - 2];
+      const int row = 1 + i / columns;
+      const int column = 1 + i % columns;
+      ExpectGlyph(row, column, code, c.ink);
+      EXPECT_EQ(screen.cells[(row - 1) * columns + column - 1], code)
+          << row << "," << column;
+    }
+    ExpectCursor(3, 12);
+    EXPECT_TRUE(CellBlank(3, 12));
+  }
+}
+
 class TextGrid : public StatusLines {
  protected:
   void SetUp() override { display.SetGraphicsScreen(); }
