@@ -13,20 +13,6 @@ bool ShownFrame::Outstanding(const platform::Screen& screen,
                          platform::kScreenHeight) != 0;
 }
 
-std::pair<int, int> ShownFrame::ChangedRows(
-    const platform::Screen& screen) const {
-  const int width = screen.pixel_width();
-  int first = 0;
-  int last = platform::kScreenHeight;
-  auto same = [&](int y) {
-    return std::memcmp(screen.pixels() + y * width, shown_.pixels() + y * width,
-                       width) == 0;
-  };
-  while (first < last && same(first)) ++first;
-  while (last > first && same(last - 1)) --last;
-  return {first, last};
-}
-
 std::vector<platform::view::ViewRect> ShownFrame::ChangedParts(
     const platform::Screen& screen) const {
   return shared::ChangedParts(shown_.pixels(), screen.pixels(),

@@ -1,10 +1,9 @@
 // What a view of the program shows: the screen and the arrow it last put
 // out, so that a host puts out a frame only when it differs, and only the
-// rows, or the parts of them, that changed.
+// parts that changed.
 #pragma once
 
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "hosts/shared/changed_parts.h"
@@ -23,9 +22,6 @@ class ShownFrame {
   bool Whole(const platform::Screen& screen) const {
     return stale_ || screen.mode != shown_.mode;
   }
-  // The rows [first, last) of `screen` that differ from the shown one, of
-  // the same mode.
-  std::pair<int, int> ChangedRows(const platform::Screen& screen) const;
   // The rectangles of `screen` (its pixels) that hold every pixel in which
   // it differs from the shown one, of the same mode (see ChangedParts).
   std::vector<platform::view::ViewRect> ChangedParts(

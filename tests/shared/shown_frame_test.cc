@@ -1,9 +1,10 @@
-// What a view shows: when a frame is outstanding and which rows changed.
+// What a view shows: when a frame is outstanding and which parts changed.
 #include "hosts/shared/shown_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace kelmor::shared {
 namespace {
@@ -30,16 +31,16 @@ TEST(ShownFrame, OutstandingUntilTheSameScreenAndArrowAreShown) {
   EXPECT_TRUE(shown.Whole(*screen));
 }
 
-TEST(ShownFrame, TheRowsThatChangedAndAWholeFrameForAnotherMode) {
+TEST(ShownFrame, ThePartsThatChangedAndAWholeFrameForAnotherMode) {
   auto screen = Graphics();
   ShownFrame shown;
   shown.Shown(*screen, std::nullopt);
   EXPECT_FALSE(shown.Whole(*screen));
-  EXPECT_EQ(shown.ChangedRows(*screen).first,
-            shown.ChangedRows(*screen).second);
+  EXPECT_TRUE(shown.ChangedParts(*screen).empty());
   screen->graphics[320 * 5] = 3;
   screen->graphics[320 * 9 + 7] = 3;
-  EXPECT_EQ(shown.ChangedRows(*screen), std::make_pair(5, 10));
+  const std::vector<platform::view::ViewRect> parts = {{0, 5, 8, 5}};
+  EXPECT_EQ(shown.ChangedParts(*screen), parts);
   shown.Shown(*screen, std::nullopt);
   EXPECT_EQ(shown.screen().graphics[320 * 9 + 7], 3);
 
