@@ -176,7 +176,9 @@ void Display::PutCells(int row, int column, std::string_view codes) {
   const int width = screen_.pixel_width();
   std::uint8_t* pixels = RowPixels(screen_, row) + (column - 1) * kGlyphSize;
   const std::array<GlyphPixels, 256>& masks = GlyphPixelMasks();
+  std::uint8_t* cell = RowCells(screen_, row) + column - 1;
   for (const char code : codes) {
+    *cell++ = static_cast<std::uint8_t>(code);
     const GlyphPixels& glyph = masks[static_cast<unsigned char>(code)];
 #pragma GCC unroll 8
     for (int y = 0; y < kGlyphSize; ++y) {
@@ -185,7 +187,6 @@ void Display::PutCells(int row, int column, std::string_view codes) {
     }
     pixels += kGlyphSize;
   }
-  std::memcpy(RowCells(screen_, row) + column - 1, codes.data(), codes.size());
   used_columns_[row] =
       std::max(used_columns_[row], column - 1 + static_cast<int>(codes.size()));
 }
@@ -225,6 +226,7 @@ void Display::CopyRow(int from, int to, bool clear_from) {
 }
 
 void Display::ClearRow(int row) {
+  if (used_columns_[row] == 0) return;  // blank already
   const int blocks = CellBlocks(used_columns_[row], screen_.columns());
   const int width = screen_.pixel_width();
   std::uint8_t* pixels = RowPixels(screen_, row);
