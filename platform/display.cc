@@ -9,9 +9,7 @@ Display::Display(Screen& screen) : screen_(screen) {
   used_columns_.fill(kTextColumns);  // whatever the screen holds
 }
 
-void Display::RequireGraphics() const {
-  if (!graphics_mode()) throw Failure(kIllegalCall);
-}
+void Display::RefuseCall() { throw Failure(kIllegalCall); }
 
 void Display::EnterScreen(ScreenMode mode) {
   screen_.mode = mode;

@@ -76,13 +76,17 @@ class Display {
  private:
   // Switches to `mode`, cleared, with its whole grid as text rows.
   void EnterScreen(ScreenMode mode);
-  void RequireGraphics() const;
+  void RequireGraphics() const {
+    if (!graphics_mode()) RefuseCall();
+  }
+  [[noreturn]] static void RefuseCall();
   void PrintItem(std::string_view item);
   // Draws and records `codes` in the row's cells from `column` on; they fit.
   void PutCells(int row, int column, std::string_view codes);
   void ScrollTextRows();
-  // Row `to` takes row `from`'s pixels and cells.
-  void CopyRow(int from, int to);
+  // Row `to` takes row `from`'s pixels and cells; `clear_from` leaves row
+  // `from` blank.
+  void CopyRow(int from, int to, bool clear_from);
   void ClearRow(int row);
   // Pixel rows top..bottom of the graphics screen may have been drawn on.
   void NoteDrawing(int top, int bottom);

@@ -178,6 +178,7 @@ void Display::PutCells(int row, int column, std::string_view codes) {
   const std::array<GlyphPixels, 256>& masks = GlyphPixelMasks();
   for (const char code : codes) {
     const GlyphPixels& glyph = masks[static_cast<unsigned char>(code)];
+#pragma GCC unroll 8
     for (int y = 0; y < kGlyphSize; ++y) {
       const std::uint64_t row_pixels = glyph[y] & inks;
       std::memcpy(pixels + y * width, &row_pixels, kGlyphSize);
@@ -190,15 +191,18 @@ void Display::PutCells(int row, int column, std::string_view codes) {
 }
 
 void Display::ScrollTextRows() {
-  for (int row = text_top_; row < text_bottom_; ++row) CopyRow(row + 1, row);
-  ClearRow(text_bottom_);
+  // Each row takes the next one's; the last one's moves up, leaving it blank.
+  for (int row = text_top_; row < text_bottom_; ++row) {
+    CopyRow(row + 1, row, row + 1 == text_bottom_);
+  }
+  if (text_top_ == text_bottom_) ClearRow(text_bottom_);
 }
 
-void Display::CopyRow(int from, int to) {
+void Display::CopyRow(int from, int to, bool clear_from) {
   const int used = std::max(used_columns_[from], used_columns_[to]);
   const int blocks = CellBlocks(used, screen_.columns());
   const int width = screen_.pixel_width();
-  const std::uint8_t* source = RowPixels(screen_, from);
+  std::uint8_t* source = RowPixels(screen_, from);
   std::uint8_t* target = RowPixels(screen_, to);
   for (int block = 0; block < blocks; ++block) {
     const int column_at = block * kBlockBytes;
@@ -206,15 +210,18 @@ void Display::CopyRow(int from, int to) {
     for (int y = 0; y < kGlyphSize; ++y) {
       const int at = y * width + column_at;
       std::memcpy(target + at, source + at, kBlockBytes);
+      if (clear_from) std::memset(source + at, 0, kBlockBytes);
     }
   }
-  const std::uint8_t* source_cells = RowCells(screen_, from);
+  std::uint8_t* source_cells = RowCells(screen_, from);
   std::uint8_t* target_cells = RowCells(screen_, to);
   for (int block = 0; block < blocks; ++block) {
     const int at = block * kBlockCells;
     std::memcpy(target_cells + at, source_cells + at, kBlockCells);
+    if (clear_from) std::memset(source_cells + at, 0, kBlockCells);
   }
   used_columns_[to] = used_columns_[from];
+  if (clear_from) used_columns_[from] = 0;
 }
 
 void Display::ClearRow(int row) {

@@ -6,7 +6,7 @@
 
 namespace kelmor::platform {
 
-int RoundHalfEven(double value) {
+int RoundHalfEvenAnyValue(double value) {
   if (std::isnan(value)) return 0;
   double rounded =
       std::nearbyint(value);  // default mode: to nearest, ties even

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "platform/keys.h"
 
 namespace kelmor::platform {
@@ -28,6 +32,25 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
 TEST(RoundHalfEven, SaturatesOutsideTheIntRange) {
   EXPECT_EQ(RoundHalfEven(1e20), std::numeric_limits<int>::max());
   EXPECT_EQ(RoundHalfEven(-1e20), std::numeric_limits<int>::min());
+}
+
+// The inline rounding gives what the library's nearbyint gives, on either
+// side of every half, of the bound where it hands over, and at zero.
+TEST(RoundHalfEven, InlineRoundingAgreesWithTheLibrary) {
+  std::vector<double> values = {
+      0.0,     -0.0,         1e-300,       -1e-300,       0x1p30,
+      -0x1p30, 2147483647.4, 2147483647.5, -2147483648.5, NAN};
+  for (const double base : {0.5, 1.5, 2.5, 50.5, 319.5, 639.5, 8388607.5,
+                            4503599627370495.5, 0x1p30 - 0.5, 0x1p29 + 0.5}) {
+    for (const double sign : {1.0, -1.0}) {
+      const double half = sign * base;
+      values.insert(values.end(), {half, std::nextafter(half, 0.0),
+                                   std::nextafter(half, 2 * half)});
+    }
+  }
+  for (const double value : values) {
+    EXPECT_EQ(RoundHalfEven(value), RoundHalfEvenAnyValue(value)) << value;
+  }
 }
 
 TEST(Keys, NamesAndCodesRoundTrip) {

@@ -85,7 +85,7 @@ void ExpectScrollAsModel(Display& display, int top, const char* what) {
 
 TEST(TextRows, DrawnPixelsScrollAndClearAsWholeRows) {
   for (const Drawing& drawing : kDrawings) {
-    for (const int top : {24, 22}) {
+    for (const int top : {24, 22, 25}) {
       Screen screen;
       Display display(screen);
       display.SetGraphicsScreen();
