@@ -1,10 +1,12 @@
 // The CPU cost of putting frames in the window without a GPU renderer (our
 // own, the X server's share reported apart), beside its floor: converting and
 // scaling straight into the window's surface and putting all of it on the
-// display. A frame where the whole screen changed, one where only the arrow
-// moved and one of a move over the canvas (the arrow and the position readout)
-// are measured interleaved with the floor, and the ratios are taken from
-// the medians. Needs a display of 3840 x 2160: run it under
+// display. A frame where the whole screen changed and one where only the
+// arrow moved are measured interleaved with the floor, and the ratios are
+// taken from the medians. So is the frame of a move over the canvas (the
+// arrow and the position readout), beside the plain copy and put of the
+// same rectangles' window pixels. Needs a display of 3840 x 2160: run it
+// under
 //   xvfb-run -s "-screen 0 3840x2160x24" present_bench
 #include <SDL.h>
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "hosts/desktop/presenter.h"
+#include "hosts/desktop/x_pusher.h"
 #include "hosts/shared/frame.h"
 #include "platform/screen.h"
 #include "platform/view/shown_picture.h"
@@ -37,7 +40,7 @@ constexpr int kRounds = 31;
 constexpr int kFramesPerSample = 8;
 constexpr double kWholeGoal = 1.3;
 constexpr double kArrowGoal = 0.3;
-constexpr double kReadoutGoal = 0.08;
+constexpr double kReadoutGoal = 1.5;
 
 // CPU nanoseconds of this process and of the X server (whose process id the
 // server's lock file holds), from the kernel's nanosecond accounts.
@@ -128,6 +131,49 @@ class Floor {
   std::vector<int> columns_;
 };
 
+// The floor of a frame in parts: the window pixels of the same rectangles
+// of the screen (rounded out to whole window pixels, without the columns
+// and rows that blend them with their neighbours) filled with one byte
+// each, and put on the display through the same pusher.
+class PartsFloor {
+ public:
+  PartsFloor(SDL_Window* window, SDL_Surface* surface)
+      : surface_(surface),
+        view_(platform::view::FitPicture(surface->w, surface->h, true)),
+        pusher_(window) {}
+
+  // False when the pusher cannot put them.
+  bool Frame(const std::vector<platform::view::ViewRect>& parts, int fill) {
+    auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+    rects_.clear();
+    for (const platform::view::ViewRect& part : parts) {
+      const int left = view_.x + part.x * view_.width / platform::kScreenWidth;
+      const int right = view_.x + ((part.x + part.width) * view_.width +
+                                   platform::kScreenWidth - 1) /
+                                      platform::kScreenWidth;
+      const int top = view_.y + part.y * view_.height / platform::kScreenHeight;
+      const int bottom = view_.y + ((part.y + part.height) * view_.height +
+                                    platform::kScreenHeight - 1) /
+                                       platform::kScreenHeight;
+      for (int y = top; y < bottom; ++y) {
+        std::memset(pixels + y * surface_->pitch + left * 4, fill,
+                    (right - left) * 4);
+      }
+      rects_.push_back({left, top, right - left, bottom - top});
+    }
+    return pusher_.Push(surface_, rects_);
+  }
+
+ private:
+  SDL_Surface* surface_;
+  platform::view::ViewRect view_;
+  desktop::XPusher pusher_;
+  std::vector<SDL_Rect> rects_;
+};
+
+// Where the arrow is at frame `n` of the frames in which it moves.
+shared::CursorSpot Spot(int n) { return {100 + n % 100, 60 + n % 80}; }
+
 void MeasureSize(const Size& size, const CpuClock& clock) {
   SDL_Window* window =
       SDL_CreateWindow("KELMOR bench", 0, 0, size.width, size.height,
@@ -151,9 +197,7 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
       for (std::uint8_t& pixel : screen->graphics) pixel ^= 1;
       presenter.Show(*screen, shared::CursorSpot{100 + n % 100, 100});
     };
-    auto arrow = [&] {
-      presenter.Show(*screen, shared::CursorSpot{100 + n % 100, 60 + n % 80});
-    };
+    auto arrow = [&] { presenter.Show(*screen, Spot(n)); };
     // A move over the canvas: the arrow moves and the position readout at
     // the start of the status line (its digits, columns 8 to 71 of rows
     // 184 to 191) is written again.
@@ -163,7 +207,16 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
           screen->graphics[y * platform::kScreenWidth + x] ^= 1;
         }
       }
-      presenter.Show(*screen, shared::CursorSpot{100 + n % 100, 60 + n % 80});
+      presenter.Show(*screen, Spot(n));
+    };
+    PartsFloor parts_floor(window, surface);
+    bool parts_put = true;
+    auto readout_base = [&] {
+      parts_put = parts_floor.Frame(
+          {{8, 184, 64, 8},
+           shared::CursorRect(platform::kScreenWidth, Spot(n - 1)),
+           shared::CursorRect(platform::kScreenWidth, Spot(n))},
+          n & 0xFF);
     };
     auto base = [&] {
       for (std::uint8_t& pixel : screen->graphics) pixel ^= 1;
@@ -182,7 +235,7 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
                     (clock.Server() - server) / kFramesPerSample / 1e6};
     };
     std::vector<double> floors, wholes, arrows, floor_servers, whole_servers,
-        readouts, readout_servers;
+        readouts, readout_floors, readouts_own, readout_floors_own;
     for (int round = 0; round < kRounds; ++round) {
       const Sample floor_sample = sample(base);
       const Sample whole_sample = sample(whole);
@@ -191,9 +244,19 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
       wholes.push_back(whole_sample.own);
       whole_servers.push_back(whole_sample.server);
       arrows.push_back(sample(arrow).own);
-      const Sample readout_sample = sample(readout);
-      readouts.push_back(readout_sample.own);
-      readout_servers.push_back(readout_sample.server);
+      // Each first in turn: the one after the arrow's frames pays more.
+      Sample readout_floor, readout_sample;
+      if (round % 2 == 0) {
+        readout_floor = sample(readout_base);
+        readout_sample = sample(readout);
+      } else {
+        readout_sample = sample(readout);
+        readout_floor = sample(readout_base);
+      }
+      readout_floors.push_back(readout_floor.own + readout_floor.server);
+      readout_floors_own.push_back(readout_floor.own);
+      readouts.push_back(readout_sample.own + readout_sample.server);
+      readouts_own.push_back(readout_sample.own);
     }
     const double floor_ms = Median(floors);
     const double whole_ms = Median(wholes);
@@ -211,14 +274,21 @@ void MeasureSize(const Size& size, const CpuClock& clock) {
         Median(whole_servers), Median(floor_servers), arrow_ms, whole_ms,
         arrow_ms / whole_ms, kArrowGoal,
         arrow_ms / whole_ms <= kArrowGoal ? "met" : "missed");
-    const double readout_ms = Median(readouts) + Median(readout_servers);
-    const double whole_all_ms = whole_ms + Median(whole_servers);
-    std::printf(
-        "  readout and arrow %.3f ms of our CPU and the X server's (%.3f ms "
-        "ours), whole frame %.3f ms: %.3fx (goal: within %.2fx: %s)\n",
-        readout_ms, Median(readouts), whole_all_ms, readout_ms / whole_all_ms,
-        kReadoutGoal,
-        readout_ms / whole_all_ms <= kReadoutGoal ? "met" : "missed");
+    if (!parts_put) {
+      std::printf(
+          "  (no parts put through the X connection: no readout figure)\n");
+    } else {
+      const double readout_ms = Median(readouts);
+      const double readout_floor_ms = Median(readout_floors);
+      std::printf(
+          "  readout and arrow %.3f ms of our CPU and the X server's, floor "
+          "%.3f ms: %.2fx (goal: within %.1fx: %s); ours alone %.3f ms, "
+          "floor's %.3f ms\n",
+          readout_ms, readout_floor_ms, readout_ms / readout_floor_ms,
+          kReadoutGoal,
+          readout_ms / readout_floor_ms <= kReadoutGoal ? "met" : "missed",
+          Median(readouts_own), Median(readout_floors_own));
+    }
   }
   SDL_DestroyWindow(window);
 }
