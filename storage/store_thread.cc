@@ -29,21 +29,18 @@ void StartWriteBack(int fd) {
 
 // An unnamed file in `directory` with `reserved` bytes of blocks set aside
 // beyond its (empty) end; fd -1 when none can be made.
-SpareFile MakeSpare(const std::string& directory, mode_t mode,
-                    off_t reserved) {
+SpareFile MakeSpare([[maybe_unused]] const std::string& directory,
+                    [[maybe_unused]] mode_t mode,
+                    [[maybe_unused]] off_t reserved) {
   SpareFile spare;
 #if defined(O_TMPFILE)
   spare.fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+#endif
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   if (spare.fd >= 0 && reserved > 0 &&
       fallocate(spare.fd, FALLOC_FL_KEEP_SIZE, 0, reserved) == 0) {
     spare.reserved = reserved;
   }
-#endif
-#else
-  (void)directory;
-  (void)mode;
-  (void)reserved;
 #endif
   return spare;
 }
