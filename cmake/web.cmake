@@ -113,6 +113,13 @@ set(kelmor_never_sleep
   kelmor::storage::JoinPath* kelmor::storage::*CurrentCaller*
   kelmor::storage::*ResolveDirectories*
   kelmor::storage::*RandomName*
+  kelmor::platform::FormatShortNumber* kelmor::platform::RoundHalfEven*
+  kelmor::platform::ShownName* kelmor::platform::*Clip*
+  kelmor::platform::*Ellipse* kelmor::platform::TakeUtf8*
+  kelmor::platform::*Cp437* kelmor::platform::Quoted*
+  kelmor::platform::HasUnsafeCharacters* kelmor::platform::KeyCodeForName*
+  kelmor::storage::EncodePicture* kelmor::storage::DecodePicture*
+  kelmor::storage::UpperCaseName* kelmor::storage::ParentDirectory*
   kelmor::storage::CopyImageBlock* kelmor::storage::LocatePicture*
   kelmor::core::PageFileName* kelmor::commands::PicturePath*
   kelmor::web::CanvasView::* kelmor::web::TouchGesture::*

@@ -180,7 +180,9 @@ void Display::PutCells(int row, int column, std::string_view codes) {
   for (const char code : codes) {
     *cell++ = static_cast<std::uint8_t>(code);
     const GlyphPixels& glyph = masks[static_cast<unsigned char>(code)];
+#if !defined(__EMSCRIPTEN__)  // the page's build counts its bytes
 #pragma GCC unroll 8
+#endif
     for (int y = 0; y < kGlyphSize; ++y) {
       const std::uint64_t row_pixels = glyph[y] & inks;
       std::memcpy(pixels + y * width, &row_pixels, kGlyphSize);
@@ -207,7 +209,9 @@ void Display::CopyRow(int from, int to, bool clear_from) {
   std::uint8_t* target = RowPixels(screen_, to);
   for (int block = 0; block < blocks; ++block) {
     const int column_at = block * kBlockBytes;
+#if !defined(__EMSCRIPTEN__)  // the page's build counts its bytes
 #pragma GCC unroll 8
+#endif
     for (int y = 0; y < kGlyphSize; ++y) {
       const int at = y * width + column_at;
       std::memcpy(target + at, source + at, kBlockBytes);
@@ -232,7 +236,9 @@ void Display::ClearRow(int row) {
   std::uint8_t* pixels = RowPixels(screen_, row);
   for (int block = 0; block < blocks; ++block) {
     std::uint8_t* column = pixels + block * kBlockBytes;
+#if !defined(__EMSCRIPTEN__)  // the page's build counts its bytes
 #pragma GCC unroll 8
+#endif
     for (int y = 0; y < kGlyphSize; ++y) {
       std::memset(column + y * width, 0, kBlockBytes);
     }

@@ -70,11 +70,11 @@ Result<int> PosixFileStore::CreateExclusive(const std::string& path,
 // its reserved blocks are remembered until it is closed.
 Result<int> PosixFileStore::CreateUnnamed(const std::string& directory,
                                           mode_t mode) {
-  if (keep_ready_) {
+  if (StoreThread::kCanKeepSpares && keep_ready_) {
     const SpareFile spare = thread_->TakeSpare(directory, mode);
     thread_->KeepSpares(directory, mode, last_linked_size_);
     if (spare.fd >= 0) {
-      if (spare.reserved > 0) reserved_[spare.fd] = spare.reserved;
+      if (spare.reserved > 0) reserved_.push_back(spare);
       return {spare.fd, 0};
     }
   }
@@ -84,7 +84,7 @@ Result<int> PosixFileStore::CreateUnnamed(const std::string& directory,
 }
 
 int PosixFileStore::LinkUnnamed(int fd, const std::string& path) {
-  if (keep_ready_) NoteLinkedSize(fd);
+  if (StoreThread::kCanKeepSpares && keep_ready_) NoteLinkedSize(fd);
   // The descriptor itself (AT_EMPTY_PATH) links it where the kernel lets us:
   // for a privileged user, and since Linux 6.10 for the one who opened it,
   // without the path walk through /proc. Elsewhere the descriptor's entry in
@@ -109,10 +109,10 @@ void PosixFileStore::NoteLinkedSize(int fd) {
   struct stat st {};
   if (fstat(fd, &st) != 0) return;
   last_linked_size_ = st.st_size;
-  const auto it = reserved_.find(fd);
-  if (it != reserved_.end() && st.st_size < it->second) {
+  SpareFile* spare = Reserved(fd);
+  if (spare && st.st_size < spare->reserved) {
     Retry([&] { return ftruncate(fd, st.st_size); });
-    it->second = 0;
+    spare->reserved = 0;
   }
 }
 
@@ -141,12 +141,20 @@ Result<std::size_t> PosixFileStore::ReadAt(int fd, void* data, std::size_t size,
   return {static_cast<std::size_t>(n), 0};
 }
 
+SpareFile* PosixFileStore::Reserved(int fd) {
+  for (SpareFile& spare : reserved_) {
+    if (spare.fd == fd) return &spare;
+  }
+  return nullptr;
+}
+
 // A file written into reserved blocks has its writeback started on the
 // store's thread (a rename would not start it), through a second descriptor,
 // so that this close still says what the file system says.
 int PosixFileStore::Close(int fd) {
-  if (const auto it = reserved_.find(fd); it != reserved_.end()) {
-    reserved_.erase(it);
+  if (SpareFile* spare = StoreThread::kCanKeepSpares ? Reserved(fd) : nullptr) {
+    *spare = reserved_.back();
+    reserved_.pop_back();
     const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy >= 0) thread_->WriteBackAndClose(copy);
   }

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -205,7 +204,7 @@ class PosixFileStore : public FileStore {
   // From now on the store keeps unnamed files ready in the directory it
   // last made one in (see StoreThread), for a program that writes the same
   // files again and again: its undo and scratch pictures.
-  void KeepUnnamedFilesReady() { keep_ready_ = true; }
+  void KeepUnnamedFilesReady() { keep_ready_ = StoreThread::kCanKeepSpares; }
 
  private:
   void NoteLinkedSize(int fd);
@@ -215,8 +214,9 @@ class PosixFileStore : public FileStore {
   bool keep_ready_ = false;
   off_t last_linked_size_ = 0;  // of the unnamed file linked last
   // The files kept ready that have been handed out with blocks reserved in
-  // them, by descriptor: the bytes reserved.
-  std::map<int, off_t> reserved_;
+  // them (a few at a time), with the bytes reserved.
+  std::vector<SpareFile> reserved_;
+  SpareFile* Reserved(int fd);
   // Takes the files that Rename replaced (see there) and keeps files ready.
   std::unique_ptr<StoreThread> thread_ = std::make_unique<StoreThread>();
 };

@@ -8,19 +8,25 @@
 #include <utility>
 
 namespace kelmor::storage {
-namespace {
 
 #if defined(__EMSCRIPTEN__)
-constexpr bool kHaveThreads = false;
+
+StoreThread::~StoreThread() = default;
+void StoreThread::Close(int fd) { close(fd); }
+void StoreThread::WriteBackAndClose(int fd) { close(fd); }
+void StoreThread::KeepSpares(const std::string&, mode_t, off_t) {}
+SpareFile StoreThread::TakeSpare(const std::string&, mode_t) { return {}; }
+void StoreThread::Finish() {}
+
 #else
-constexpr bool kHaveThreads = true;
-#endif
+
+namespace {
 
 // Starts writing the file's dirty pages to the disk without waiting for
 // them, as a rename over an older file does on ext4 for a file whose blocks
 // it allocates only then.
 void StartWriteBack(int fd) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#if defined(__linux__)
   sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #else
   (void)fd;
@@ -36,7 +42,7 @@ SpareFile MakeSpare([[maybe_unused]] const std::string& directory,
 #if defined(O_TMPFILE)
   spare.fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
 #endif
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#if defined(__linux__)
   if (spare.fd >= 0 && reserved > 0 &&
       fallocate(spare.fd, FALLOC_FL_KEEP_SIZE, 0, reserved) == 0) {
     spare.reserved = reserved;
@@ -63,10 +69,6 @@ void StoreThread::WriteBackAndClose(int fd) { Take(write_backs_, fd); }
 
 // Queues `fd` on `list`, waking the thread unless it looks by itself.
 void StoreThread::Take(std::vector<int>& list, int fd) {
-  if (!kHaveThreads) {
-    close(fd);
-    return;
-  }
   if (!thread_.joinable()) Start();
   bool wake = false;
   {
@@ -79,7 +81,6 @@ void StoreThread::Take(std::vector<int>& list, int fd) {
 
 void StoreThread::KeepSpares(const std::string& directory, mode_t mode,
                              off_t reserved) {
-  if (!kHaveThreads) return;
   if (!thread_.joinable()) Start();
   const std::lock_guard<std::mutex> lock(mutex_);
   if (!wanted_ || directory != directory_ || mode != mode_) {
@@ -95,7 +96,6 @@ void StoreThread::KeepSpares(const std::string& directory, mode_t mode,
 }
 
 SpareFile StoreThread::TakeSpare(const std::string& directory, mode_t mode) {
-  if (!kHaveThreads) return {};
   const std::lock_guard<std::mutex> lock(mutex_);
   if (spares_.empty() || directory != directory_ || mode != mode_) return {};
   const SpareFile spare = spares_.back();
@@ -200,5 +200,7 @@ void StoreThread::Run() {
   lock.unlock();
   for (const SpareFile& spare : spares) close(spare.fd);
 }
+
+#endif
 
 }  // namespace kelmor::storage

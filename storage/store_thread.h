@@ -39,6 +39,13 @@ class StoreThread {
   // Unnamed files kept ready: more than the writes of a run that come
   // within kLookEvery.
   static constexpr std::size_t kSpares = 3;
+  // Whether there is a thread to do the work: not in the browser, where
+  // every descriptor is closed at once and no file is kept ready.
+#if defined(__EMSCRIPTEN__)
+  static constexpr bool kCanKeepSpares = false;
+#else
+  static constexpr bool kCanKeepSpares = true;
+#endif
 
   StoreThread() = default;
   // Closes what is still waiting and the files kept ready, before it
