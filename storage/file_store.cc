@@ -171,9 +171,9 @@ int PosixFileStore::SetMode(int fd, mode_t mode) {
   return Status(Retry([&] { return fchmod(fd, mode); }));
 }
 
-// The file replaced is held open over the rename and closed by the store's thread:
-// freeing its blocks (on ext4 mounted with discard, a wait for the disk)
-// happens at that close, not in the rename.
+// The file replaced is held open over the rename and closed by the store's
+// thread: freeing its blocks (on ext4 mounted with discard, a wait for the
+// disk) happens at that close, not in the rename.
 int PosixFileStore::Rename(const std::string& from, const std::string& to) {
 #if defined(O_PATH)
   const int replaced = open(to.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);

@@ -106,10 +106,7 @@ SpareFile StoreThread::TakeSpare(const std::string& directory, mode_t mode) {
 void StoreThread::Finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   wake_.notify_one();
-  finished_.wait(lock, [this] {
-    return !thread_.joinable() || (!busy_ && !HasWork()) ||
-           (ending_ && !busy_);
-  });
+  finished_.wait(lock, [this] { return !busy_ && !HasWork(); });
 }
 
 // The thread takes no signals: they stay with the threads that wait for
@@ -155,8 +152,7 @@ void StoreThread::Do(const Work& work) {
   std::vector<SpareFile> made;
   bool failed = false;
   for (std::size_t i = 0; i < work.spares && !failed; ++i) {
-    const SpareFile spare =
-        MakeSpare(work.directory, work.mode, work.reserved);
+    const SpareFile spare = MakeSpare(work.directory, work.mode, work.reserved);
     failed = spare.fd < 0;
     if (!failed) made.push_back(spare);
   }

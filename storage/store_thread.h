@@ -98,7 +98,7 @@ class StoreThread {
   mode_t mode_ = 0;
   off_t reserved_ = 0;
   unsigned wish_ = 0;
-  bool wanted_ = false;      // files are to be kept ready
+  bool wanted_ = false;       // files are to be kept ready
   bool cannot_make_ = false;  // making one failed for this directory and mode
   std::vector<SpareFile> spares_;
   std::size_t making_ = 0;  // being made by the thread
